@@ -1,0 +1,142 @@
+// The BIOS video and keyboard services and DOS's Ctrl-Break switch, acting on the
+// emulated machine's BIOS data area and video memory as the real ones do.
+
+#include "platform/Bios.h"
+
+#include "platform/Machine.h"
+
+namespace daltrove {
+
+namespace {
+
+bool dosBreakCheck = true;
+
+uint8_t* Cell(uint16_t column, uint16_t row) {
+  return MemoryAt(VideoSegmentOfMode(), static_cast<uint16_t>((row * VideoColumns() + column) * 2));
+}
+
+}  // namespace
+
+uint16_t VideoColumns() { return PeekWord(BiosDataSeg, ColumnsWord); }
+
+uint16_t VideoRows() {
+  uint8_t rowsLessOne = PeekByte(BiosDataSeg, RowsLessOne);
+  return rowsLessOne == 0 ? 25 : rowsLessOne + 1;
+}
+
+uint16_t VideoSegmentOfMode() {
+  return PeekByte(BiosDataSeg, VideoModeByte) == 7 ? MonoVideoSeg : ColourVideoSeg;
+}
+
+void BiosSetVideoMode(uint8_t mode, bool tall) {
+  Adapter adapter = MachineAdapter();
+  uint8_t rows = 25;
+  if (tall && mode != 7 && (adapter == Adapter::Ega || adapter == Adapter::Vga)) {
+    rows = adapter == Adapter::Ega ? 43 : 50;  // the 8x8 font
+  }
+  PokeByte(BiosDataSeg, VideoModeByte, mode);
+  PokeWord(BiosDataSeg, ColumnsWord, mode <= 1 ? 40 : 80);
+  PokeByte(BiosDataSeg, RowsLessOne, rows - 1);
+  uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
+  for (uint32_t i = 0; i < uint32_t{VideoColumns()} * rows; ++i) {
+    video[2 * i] = ' ';
+    video[2 * i + 1] = 0x07;
+  }
+  if (mode == 7) {
+    BiosSetCursorShape(11, 12);
+  } else {
+    BiosSetCursorShape(6, 7);
+  }
+  BiosSetCursorPos(0, 0, 0);
+}
+
+void BiosSetCursorShape(uint8_t start, uint8_t end) {
+  PokeByte(BiosDataSeg, CursorShapeWord, end);
+  PokeByte(BiosDataSeg, CursorShapeWord + 1, start);
+}
+
+void BiosSetCursorPos(uint8_t page, uint8_t row, uint8_t column) {
+  if (page != 0) return;
+  PokeByte(BiosDataSeg, CursorPosWord, column);
+  PokeByte(BiosDataSeg, CursorPosWord + 1, row);
+}
+
+void BiosGetCursor(uint8_t page, uint8_t& start, uint8_t& end, uint8_t& row, uint8_t& column) {
+  start = PeekByte(BiosDataSeg, CursorShapeWord + 1);
+  end = PeekByte(BiosDataSeg, CursorShapeWord);
+  if (page != 0) {
+    row = column = 0;
+    return;
+  }
+  column = PeekByte(BiosDataSeg, CursorPosWord);
+  row = PeekByte(BiosDataSeg, CursorPosWord + 1);
+}
+
+void BiosScrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                  uint8_t right) {
+  uint16_t columns = VideoColumns();
+  uint16_t rows = VideoRows();
+  if (right >= columns) right = static_cast<uint8_t>(columns - 1);
+  if (bottom >= rows) bottom = static_cast<uint8_t>(rows - 1);
+  if (top > bottom || left > right) return;
+  uint16_t height = bottom - top + 1;
+  if (lines == 0 || lines > height) lines = static_cast<uint8_t>(height);
+  for (uint16_t row = top; row <= bottom; ++row) {
+    for (uint16_t column = left; column <= right; ++column) {
+      uint8_t* cell = Cell(column, row);
+      if (row + lines <= bottom) {
+        uint8_t* from = Cell(column, row + lines);
+        cell[0] = from[0];
+        cell[1] = from[1];
+      } else {
+        cell[0] = ' ';
+        cell[1] = attr;
+      }
+    }
+  }
+}
+
+void BiosWriteTeletype(uint8_t ch) {
+  uint8_t column = PeekByte(BiosDataSeg, CursorPosWord);
+  uint8_t row = PeekByte(BiosDataSeg, CursorPosWord + 1);
+  uint16_t columns = VideoColumns();
+  uint16_t rows = VideoRows();
+  if (column >= columns || row >= rows) column = row = 0;
+  if (ch == '\r') {
+    column = 0;
+  } else if (ch == '\n') {
+    ++row;
+  } else {
+    Cell(column, row)[0] = ch;
+    if (++column == columns) {
+      column = 0;
+      ++row;
+    }
+  }
+  if (row == rows) {
+    BiosScrollUp(1, 0x07, 0, 0, static_cast<uint8_t>(rows - 1), static_cast<uint8_t>(columns - 1));
+    row = static_cast<uint8_t>(rows - 1);
+  }
+  BiosSetCursorPos(0, row, column);
+}
+
+uint8_t BiosVideoMode() { return PeekByte(BiosDataSeg, VideoModeByte); }
+
+bool BiosKeyWaiting() {
+  MachineHost().Poll();
+  return PeekWord(BiosDataSeg, KbHead) != PeekWord(BiosDataSeg, KbTail);
+}
+
+KeyPair BiosReadKey() {
+  while (!BiosKeyWaiting()) Sleep(UINT64_MAX, true);
+  uint16_t head = PeekWord(BiosDataSeg, KbHead);
+  KeyPair key{PeekByte(BiosDataSeg, head), PeekByte(BiosDataSeg, head + 1)};
+  uint16_t next = head + 2 == KbBufferEnd ? KbBufferStart : head + 2;
+  PokeWord(BiosDataSeg, KbHead, next);
+  return key;
+}
+
+void DosSetBreakCheck(bool on) { dosBreakCheck = on; }
+bool DosBreakCheck() { return dosBreakCheck; }
+
+}  // namespace daltrove

@@ -1,0 +1,177 @@
+// The emulated PC's memory, ports and keyboard, and the running of one program on it.
+
+#include "platform/Machine.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/Bios.h"
+#include "platform/Exit.h"
+#include "platform/RunTime.h"
+
+namespace daltrove {
+
+namespace {
+
+constexpr uint32_t MemoryBytes = 1u << 20;
+
+// CGA timing: 60 frames a second of 262 scan lines, 200 of them shown. Within a line the
+// last 30% is horizontal retrace; lines 224 to 239 are the vertical retrace.
+constexpr uint64_t FrameNs = 16'666'667;
+constexpr uint64_t LineNs = FrameNs / 262;
+constexpr uint64_t HorizontalRetraceFromNs = LineNs * 7 / 10;
+constexpr uint64_t ShownLines = 200;
+constexpr uint64_t VerticalRetraceFirstLine = 224;
+constexpr uint64_t VerticalRetraceLines = 16;
+
+struct Machine {
+  Host* host;
+  Adapter adapter;
+  std::unique_ptr<uint8_t[]> memory;
+  bool interrupts;
+};
+
+Machine* machine = nullptr;
+
+uint32_t Linear(uint16_t seg, uint16_t off) {
+  return ((uint32_t{seg} << 4) + off) & (MemoryBytes - 1);
+}
+
+void LoadConfig(const MachineConfig& config) {
+  PokeWord(BiosDataSeg, KbHead, KbBufferStart);
+  PokeWord(BiosDataSeg, KbTail, KbBufferStart);
+  Adapter adapter = MachineAdapter();
+  bool vgaOrEga = adapter == Adapter::Ega || adapter == Adapter::Vga;
+  PokeByte(BiosDataSeg, EgaInfoByte, vgaOrEga ? 0x60 : 0);
+  uint8_t rows = 25;
+  if (config.tallScreen && vgaOrEga) rows = adapter == Adapter::Ega ? 43 : 50;
+  DosSetBreakCheck(true);
+  PokeByte(BiosDataSeg, VideoModeByte, config.mode);
+  PokeWord(BiosDataSeg, ColumnsWord, config.mode <= 1 ? 40 : 80);
+  PokeByte(BiosDataSeg, RowsLessOne, rows - 1);
+  PokeByte(BiosDataSeg, CursorPosWord, config.cursorColumn);
+  PokeByte(BiosDataSeg, CursorPosWord + 1, config.cursorRow);
+  PokeByte(BiosDataSeg, CursorShapeWord, config.cursorEnd);
+  PokeByte(BiosDataSeg, CursorShapeWord + 1, config.cursorStart);
+
+  uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
+  uint32_t cells = uint32_t{VideoColumns()} * VideoRows();
+  for (uint32_t i = 0; i < cells; ++i) {
+    video[2 * i] = ' ';
+    video[2 * i + 1] = 0x07;
+  }
+  std::memcpy(video, config.screen.data(), std::min<size_t>(config.screen.size(), 2 * cells));
+
+  std::string tail = config.commandTail.substr(0, 127);
+  PokeByte(ProgramPrefixSeg, CommandTailOffset, static_cast<uint8_t>(tail.size()));
+  std::memcpy(MemoryAt(ProgramPrefixSeg, CommandTailOffset + 1), tail.data(), tail.size());
+  PokeByte(ProgramPrefixSeg, CommandTailOffset + 1 + tail.size(), '\r');
+}
+
+}  // namespace
+
+uint8_t PeekByte(uint16_t seg, uint16_t off) { return machine->memory[Linear(seg, off)]; }
+
+void PokeByte(uint16_t seg, uint16_t off, uint8_t value) {
+  machine->memory[Linear(seg, off)] = value;
+}
+
+uint16_t PeekWord(uint16_t seg, uint16_t off) {
+  return static_cast<uint16_t>(PeekByte(seg, off) | PeekByte(seg, off + 1) << 8);
+}
+
+void PokeWord(uint16_t seg, uint16_t off, uint16_t value) {
+  PokeByte(seg, off, static_cast<uint8_t>(value));
+  PokeByte(seg, off + 1, static_cast<uint8_t>(value >> 8));
+}
+
+uint8_t* MemoryAt(uint16_t seg, uint16_t off) { return &machine->memory[Linear(seg, off)]; }
+
+uint8_t CgaStatus(uint64_t nowUs) {
+  uint64_t inFrame = (nowUs * 1000) % FrameNs;
+  uint64_t line = inFrame / LineNs;
+  uint64_t inLine = inFrame % LineNs;
+  bool vertical = line >= VerticalRetraceFirstLine &&
+                  line < VerticalRetraceFirstLine + VerticalRetraceLines;
+  bool anyRetrace = line >= ShownLines || inLine >= HorizontalRetraceFromNs;
+  return static_cast<uint8_t>((anyRetrace ? 0x01 : 0) | (vertical ? 0x08 : 0));
+}
+
+uint8_t PortIn(uint16_t port) {
+  PassUs(1);
+  if (port == CgaStatusPort) return CgaStatus(NowUs());
+  return 0xFF;
+}
+
+void DisableInterrupts() { machine->interrupts = false; }
+void EnableInterrupts() { machine->interrupts = true; }
+bool InterruptsEnabled() { return machine->interrupts; }
+
+bool PushKeystroke(uint8_t ch, uint8_t scan) {
+  uint16_t head = PeekWord(BiosDataSeg, KbHead);
+  uint16_t tail = PeekWord(BiosDataSeg, KbTail);
+  uint16_t next = tail + 2 == KbBufferEnd ? KbBufferStart : tail + 2;
+  if (next == head) return false;
+  PokeByte(BiosDataSeg, tail, ch);
+  PokeByte(BiosDataSeg, tail + 1, scan);
+  PokeWord(BiosDataSeg, KbTail, next);
+  return true;
+}
+
+void SetShiftFlags(uint8_t flags1, uint8_t flags2) {
+  PokeByte(BiosDataSeg, KbFlags1, flags1);
+  PokeByte(BiosDataSeg, KbFlags2, flags2);
+}
+
+Adapter MachineAdapter() { return machine->adapter; }
+
+Host& MachineHost() { return *machine->host; }
+uint64_t NowUs() { return machine->host->NowUs(); }
+void PassUs(uint32_t us) { machine->host->PassUs(us); }
+
+Frame CurrentFrame() {
+  uint8_t column = PeekByte(BiosDataSeg, CursorPosWord);
+  uint8_t row = PeekByte(BiosDataSeg, CursorPosWord + 1);
+  uint8_t start = PeekByte(BiosDataSeg, CursorShapeWord + 1);
+  uint8_t end = PeekByte(BiosDataSeg, CursorShapeWord);
+  int columns = VideoColumns();
+  int rows = VideoRows();
+  bool visible = column < columns && row < rows && (start & 0x20) == 0;
+  return Frame{MemoryAt(VideoSegmentOfMode(), 0),
+               columns,
+               rows,
+               PeekByte(BiosDataSeg, VideoModeByte),
+               visible,
+               column,
+               row,
+               start,
+               end};
+}
+
+void Sleep(uint64_t deadlineUs, bool wakeOnInput) {
+  machine->host->Present(CurrentFrame());
+  machine->host->WaitUntil(deadlineUs, wakeOnInput);
+}
+
+int RunMachine(Host& host, const MachineConfig& config, void (*program)()) {
+  Machine state{&host, config.mode == 7 ? Adapter::Mda : config.adapter, std::make_unique<uint8_t[]>(MemoryBytes), true};
+  machine = &state;
+  LoadConfig(config);
+  HeapBegin(config.heapBytes, config.failAllocation);
+  ExitBegin();
+  ConsoleBegin();
+  Ending ending{-1, false};
+  try {
+    program();
+    Halt(0);
+  } catch (const ProgramEnd& end) {
+    ending = Ending{end.status, end.faulted};
+  } catch (const HostStop&) {
+  }
+  host.End(CurrentFrame(), ending);
+  HeapEnd();
+  machine = nullptr;
+  return ending.status;
+}
+
+}  // namespace daltrove

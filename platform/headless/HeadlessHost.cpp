@@ -1,0 +1,80 @@
+// The headless host. Waiting jumps the virtual clock to the next scripted event or the
+// deadline; a wait for input with nothing left in the script stops the run.
+
+#include "platform/headless/HeadlessHost.h"
+
+#include <algorithm>
+
+#include "platform/Heap.h"
+#include "platform/Machine.h"
+
+namespace daltrove {
+
+HeadlessHost::HeadlessHost(const Script& script, uint64_t limitUs)
+    : events_(script.Events()), limitUs_(limitUs) {
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.atUs < b.atUs; });
+}
+
+void HeadlessHost::CheckLimit() {
+  if (nowUs_ > limitUs_) {
+    reason_ = StopReason::TimeLimit;
+    throw HostStop{};
+  }
+}
+
+void HeadlessHost::PassUs(uint32_t us) {
+  nowUs_ += us;
+  CheckLimit();
+}
+
+void HeadlessHost::Deliver(const ScriptEvent& event) {
+  switch (event.kind) {
+    case ScriptEvent::Key:
+      if (!PushKeystroke(event.key.ch, event.key.scan)) ++dropped_;
+      break;
+    case ScriptEvent::Flags:
+      SetShiftFlags(static_cast<uint8_t>(event.flags), static_cast<uint8_t>(event.flags >> 8));
+      break;
+    case ScriptEvent::Break:
+      PressCtrlBreak();
+      break;
+  }
+}
+
+void HeadlessHost::Poll() {
+  while (next_ < events_.size() && events_[next_].atUs <= nowUs_) Deliver(events_[next_++]);
+}
+
+void HeadlessHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
+  Poll();
+  if (wakeOnInput && next_ < events_.size() && events_[next_].atUs <= deadlineUs) {
+    nowUs_ = std::max(nowUs_, events_[next_].atUs);
+    CheckLimit();
+    Poll();
+    return;
+  }
+  if (deadlineUs == UINT64_MAX) {
+    reason_ = StopReason::ScriptOver;
+    throw HostStop{};
+  }
+  nowUs_ = std::max(nowUs_, deadlineUs);
+  CheckLimit();
+  Poll();
+}
+
+void HeadlessHost::Present(const Frame&) { ++presents_; }
+
+void HeadlessHost::ToneOn(uint32_t hz) { tones_.push_back({nowUs_, hz}); }
+
+void HeadlessHost::ToneOff() { tones_.push_back({nowUs_, 0}); }
+
+void HeadlessHost::End(const Frame& frame, const Ending& ending) {
+  ending_ = ending;
+  heapAtEnd_ = HeapBytesInUse();
+  cells_.assign(frame.cells, frame.cells + 2 * frame.columns * frame.rows);
+  final_ = frame;
+  final_.cells = cells_.data();
+}
+
+}  // namespace daltrove

@@ -1,0 +1,64 @@
+// The headless host: a virtual clock, a scripted keyboard, a log of tones and the final
+// screen, so that tests run the whole program in no real time at all.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Host.h"
+#include "platform/headless/Script.h"
+
+namespace daltrove {
+
+struct Tone {
+  uint64_t atUs;  // when the speaker changed
+  uint32_t hz;    // the new frequency, 0 for silence
+};
+
+enum class StopReason : uint8_t {
+  Exited,       // the program ended by itself
+  ScriptOver,   // the script was over and the program waited for a key
+  TimeLimit,    // the virtual time limit passed: a hang
+};
+
+class HeadlessHost final : public Host {
+ public:
+  HeadlessHost(const Script& script, uint64_t limitUs);
+
+  uint64_t NowUs() override { return nowUs_; }
+  void PassUs(uint32_t us) override;
+  void Poll() override;
+  void WaitUntil(uint64_t deadlineUs, bool wakeOnInput) override;
+  void Present(const Frame& frame) override;
+  void ToneOn(uint32_t hz) override;
+  void ToneOff() override;
+  void End(const Frame& frame, const Ending& ending) override;
+
+  StopReason Reason() const { return reason_; }
+  const Ending& Result() const { return ending_; }
+  const std::vector<Tone>& Tones() const { return tones_; }
+  const std::vector<uint8_t>& Cells() const { return cells_; }  // the final screen
+  const Frame& Final() const { return final_; }  // cells point into Cells()
+  uint32_t Presents() const { return presents_; }
+  uint32_t KeysDropped() const { return dropped_; }
+  uint32_t HeapAtEnd() const { return heapAtEnd_; }  // heap still held when it ended
+
+ private:
+  void Deliver(const ScriptEvent& event);
+  void CheckLimit();
+
+  std::vector<ScriptEvent> events_;
+  size_t next_ = 0;
+  uint64_t nowUs_ = 0;
+  uint64_t limitUs_;
+  StopReason reason_ = StopReason::Exited;
+  Ending ending_{-1, false};
+  std::vector<Tone> tones_;
+  std::vector<uint8_t> cells_;
+  Frame final_{};
+  uint32_t presents_ = 0;
+  uint32_t dropped_ = 0;
+  uint32_t heapAtEnd_ = 0;
+};
+
+}  // namespace daltrove

@@ -1,0 +1,60 @@
+// Runs a program on the headless host and reports what a user would see afterwards:
+// cells, attributes, cursor, tones, exit status, and what was left on the four stacks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Machine.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/Script.h"
+
+namespace daltrove {
+
+struct RunOptions {
+  Script keys;                       // what the user types, and when
+  MachineConfig machine;             // the PC as the program finds it
+  uint64_t limitMs = 30 * 60 * 1000; // virtual time after which the run counts as a hang
+};
+
+struct RunResult {
+  int status;                 // exit status, -1 when the run was stopped
+  StopReason reason;          // how the run stopped
+  int16_t faultCode;          // FaultCode at the end
+  std::vector<uint8_t> cells; // the final screen, character/attribute pairs
+  int columns;
+  int rows;
+  uint8_t mode;               // BIOS video mode at the end
+  bool cursorVisible;
+  int cursorColumn;           // 1-based, as the toolkit counts
+  int cursorRow;
+  uint8_t cursorStart;
+  uint8_t cursorEnd;
+  std::vector<Tone> tones;    // every speaker change, with its time
+  uint64_t endUs;             // virtual time when the run stopped
+  bool runStackEmpty;         // the four stacks of the toolkit
+  bool blockStackEmpty;
+  bool windowStackEmpty;
+  bool menuStackEmpty;
+  uint32_t heapBytes;         // heap still held at the end
+  uint32_t keysDropped;       // keys lost to a full keyboard buffer
+
+  uint8_t Char(int column, int row) const;
+  uint8_t Attr(int column, int row) const;
+  std::string Text(int column, int row, int length) const;  // characters only
+  std::string Row(int row) const;                           // a whole row
+  bool StacksEmpty() const;
+  std::vector<uint32_t> Frequencies() const;  // the tones' frequencies, silences left out
+  std::string Dump() const;                    // the screen as text, for failure messages
+};
+
+// Runs program from power-on with the toolkit's globals as at program load.
+RunResult RunHeadless(const RunOptions& options, void (*program)());
+
+// A screen of cells for MachineConfig::screen: every cell ch in attr, or a pattern that
+// differs cell by cell so that a restore in the wrong place shows.
+std::vector<uint8_t> UniformScreen(uint8_t ch, uint8_t attr, int cells = 2000);
+std::vector<uint8_t> PatternScreen(int cells = 2000);
+
+}  // namespace daltrove
