@@ -1,0 +1,116 @@
+// Micro-benchmarks of the toolkit. The toolkit runs on the emulated PC, so the whole
+// benchmark run is the program of one machine whose host does nothing when it is shown
+// the screen or asked to wait. Each figure is read beside CopyScreen, a plain copy of
+// the 4000 bytes of one text screen in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Console.h"
+#include "platform/Host.h"
+#include "platform/Machine.h"
+#include "ui/Screen.h"
+#include "ui/Windows.h"
+
+namespace daltrove {
+namespace {
+
+// ---- The host ----------------------------------------------------------------------
+
+// A host with an emulated clock that only moves when the program passes time, and no
+// display: what the toolkit itself costs, without any output.
+class QuietHost final : public Host {
+ public:
+  uint64_t NowUs() override { return nowUs_; }
+  void PassUs(uint32_t us) override { nowUs_ += us; }
+  void Poll() override {}
+  void WaitUntil(uint64_t deadlineUs, bool wakeOnInput) override {
+    // Every benchmark puts its keys in the buffer first; a wait for input that no key
+    // can end would hang the run, so it stops it instead.
+    if (deadlineUs == UINT64_MAX) {
+      if (!wakeOnInput || !KeyAvailable()) throw HostStop{};
+      return;
+    }
+    if (deadlineUs > nowUs_) nowUs_ = deadlineUs;
+  }
+  void Present(const Frame&) override {}
+  void ToneOn(uint32_t) override {}
+  void ToneOff() override {}
+  void End(const Frame&, const Ending&) override {}
+
+ private:
+  uint64_t nowUs_ = 0;  // emulated time
+};
+
+constexpr uint8_t DialogAttr = 0x5E;
+constexpr uint8_t FrameAttr = 0x5F;
+
+// ---- Baseline ----------------------------------------------------------------------
+
+void CopyScreen(benchmark::State& state) {
+  std::vector<uint8_t> from(4000, 0x20), to(4000);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(from.data());
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(CopyScreen);
+
+// ---- Screen output -----------------------------------------------------------------
+
+// A text of range(0) characters on row 12; range(1) 1 waits for the CGA retrace.
+void WriteAtText(benchmark::State& state) {
+  std::string text(static_cast<size_t>(state.range(0)), 'x');
+  SnowCheck = state.range(1) != 0;
+  for (auto _ : state) {
+    WriteAt(text, 1, 12, DialogAttr);
+    benchmark::ClobberMemory();
+  }
+  SnowCheck = false;
+}
+BENCHMARK(WriteAtText)->ArgNames({"chars", "snow"})->Args({10, 0})->Args({80, 0})->Args({80, 1});
+
+void SaveRestoreScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    SaveBlock(1, 1, 80, 25);
+    RestoreBlock(1, 1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(SaveRestoreScreen);
+
+// The conversion dialog's window: frame style 3 with a shadow, cleared interior.
+void OpenCloseWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    OpenWindow(false, 11, 10, 70, 18, DialogAttr, 3, FrameAttr);
+    CloseWindow();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(OpenCloseWindow);
+
+// ---- The run -----------------------------------------------------------------------
+
+void RunBenchmarks() {
+  FillScreen(176, 0x79);
+  benchmark::RunSpecifiedBenchmarks();
+}
+
+}  // namespace
+}  // namespace daltrove
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  daltrove::QuietHost host;
+  daltrove::MachineConfig config;
+  config.heapBytes = 1024 * 1024;
+  int status = daltrove::RunMachine(host, config, daltrove::RunBenchmarks);
+  benchmark::Shutdown();
+  return status;
+}

@@ -1,0 +1,597 @@
+"""A small xterm screen emulator for the benchmarks: it keeps the cells (character,
+colours, flags), the cursor and the modes that decide which bytes a key sends, so that
+the driver can see what a program drew and how many cells a key changed.
+
+It understands what ncurses writes for TERM=xterm-256color and what a renderer for the
+same terminal writes: UTF-8 text, the DEC line-drawing set, cursor motion, erasing,
+scrolling regions, insert/delete, REP, SGR with 16, 256 and 24-bit colours, the
+alternate screen. Sequences it does not know are counted, never guessed at.
+"""
+
+import codecs
+
+# Cell flags.
+BOLD = 1
+DIM = 2
+ITALIC = 4
+UNDERLINE = 8
+BLINK = 16
+REVERSE = 32
+INVISIBLE = 64
+
+DEFAULT = None  # the terminal's default colour
+
+# The DEC special graphics set, as selected by ESC ( 0.
+DEC_GRAPHICS = {
+    "`": "\u25c6", "a": "\u2592", "f": "\u00b0", "g": "\u00b1", "j": "\u2518",
+    "k": "\u2510", "l": "\u250c", "m": "\u2514", "n": "\u253c", "o": "\u23ba",
+    "p": "\u23bb", "q": "\u2500", "r": "\u23bc", "s": "\u23bd", "t": "\u251c",
+    "u": "\u2524", "v": "\u2534", "w": "\u252c", "x": "\u2502", "y": "\u2264",
+    "z": "\u2265", "{": "\u03c0", "|": "\u2260", "}": "\u00a3", "~": "\u00b7",
+}
+
+
+class Attr:
+    """The graphic rendition in force: colours and flags."""
+
+    __slots__ = ("fg", "bg", "flags")
+
+    def __init__(self, fg=DEFAULT, bg=DEFAULT, flags=0):
+        self.fg = fg  # DEFAULT, ("i", n) for palette colour n, ("rgb", r, g, b)
+        self.bg = bg
+        self.flags = flags  # BOLD | ... | INVISIBLE
+
+    def key(self):
+        return (self.fg, self.bg, self.flags)
+
+
+class Screen:
+    def __init__(self, columns=80, rows=25):
+        self.columns = columns
+        self.rows = rows
+        self.unknown = {}  # sequence -> times seen
+        self.replies = bytearray()  # answers to queries, for the driver to send back
+        self.colour_forms = set()  # "16", "256", "rgb": the SGR colour forms seen
+        self.reset()
+        self._decoder = codecs.getincrementaldecoder("utf-8")("replace")
+        self._state = "ground"
+        self._params = ""
+        self._intermediate = ""
+        self._private = ""
+
+    # --- State -----------------------------------------------------------------------
+
+    def reset(self):
+        self.main = self._blank_grid(Attr())
+        self.alt = self._blank_grid(Attr())
+        self.grid = self.main
+        self.in_alt = False
+        self.x = 0
+        self.y = 0
+        self.pending_wrap = False
+        self.attr = Attr()
+        self.saved = (0, 0, Attr(), False)
+        self.top = 0
+        self.bottom = self.rows - 1
+        self.cursor_visible = True
+        self.app_cursor_keys = False  # DECCKM: arrows send ESC O x
+        self.autowrap = True
+        self.insert_mode = False
+        self.g = ["B", "B"]  # G0 and G1 designations
+        self.shift = 0  # 0: G0 in use, 1: G1 (after SO)
+        self.last_char = " "
+
+    def _blank_grid(self, attr):
+        blank = (" ", attr.fg, attr.bg, 0)
+        return [[blank] * self.columns for _ in range(self.rows)]
+
+    def _blank(self):
+        return (" ", self.attr.fg, self.attr.bg, 0)
+
+    def snapshot(self):
+        """An immutable copy of what is shown: rows of cells and the cursor."""
+        return (
+            tuple(tuple(row) for row in self.grid),
+            (self.x, self.y, self.cursor_visible),
+        )
+
+    def text(self, row):
+        """The characters of a 0-based row."""
+        return "".join(cell[0] for cell in self.grid[row])
+
+    def contains(self, needle):
+        return any(needle in self.text(r) for r in range(self.rows))
+
+    def _note(self, what):
+        self.unknown[what] = self.unknown.get(what, 0) + 1
+
+    # --- Input -----------------------------------------------------------------------
+
+    def feed(self, data):
+        for ch in self._decoder.decode(data):
+            self._put(ch)
+
+    def _put(self, ch):
+        state = self._state
+        if state == "ground":
+            if ch == "\x1b":
+                self._state = "esc"
+                self._intermediate = ""
+            elif ch < " " or ch == "\x7f":
+                self._control(ch)
+            else:
+                self._print(ch)
+        elif state == "esc":
+            if ch == "[":
+                self._state = "csi"
+                self._params = ""
+                self._private = ""
+                self._intermediate = ""
+            elif ch == "]":
+                self._state = "string"
+            elif ch in "PX^_":
+                self._state = "string"
+            elif ch in "()*+#% ":
+                self._intermediate = ch
+                self._state = "esc_int"
+            else:
+                self._state = "ground"
+                self._escape(ch)
+        elif state == "esc_int":
+            self._state = "ground"
+            if self._intermediate in "()":
+                self.g[0 if self._intermediate == "(" else 1] = ch
+            elif self._intermediate in "*+":
+                pass  # G2/G3: never invoked by these programs
+            else:
+                self._note("ESC " + self._intermediate + ch)
+        elif state == "csi":
+            if "0" <= ch <= "9" or ch in ";:":
+                self._params += ch
+            elif ch in "?>=<" and not self._params:
+                self._private = ch
+            elif " " <= ch <= "/":
+                self._intermediate += ch
+            elif "@" <= ch <= "~":
+                self._state = "ground"
+                self._csi(ch)
+            elif ch == "\x1b":
+                self._state = "esc"
+            else:
+                self._control(ch)
+        elif state == "string":
+            # OSC, DCS, APC, PM: swallowed up to BEL or ST.
+            if ch == "\x07":
+                self._state = "ground"
+            elif ch == "\x1b":
+                self._state = "string_esc"
+        elif state == "string_esc":
+            self._state = "ground" if ch == "\\" else "string"
+
+    def _control(self, ch):
+        if ch == "\r":
+            self.x = 0
+            self.pending_wrap = False
+        elif ch in "\n\x0b\x0c":
+            self._index()
+        elif ch == "\b":
+            if self.x > 0:
+                self.x -= 1
+            self.pending_wrap = False
+        elif ch == "\t":
+            self.x = min(self.columns - 1, (self.x // 8 + 1) * 8)
+        elif ch == "\x0e":
+            self.shift = 1
+        elif ch == "\x0f":
+            self.shift = 0
+        elif ch in "\x07\x00\x7f":
+            pass
+        else:
+            self._note("C0 %02x" % ord(ch))
+
+    def _print(self, ch):
+        if self.g[self.shift] == "0":
+            ch = DEC_GRAPHICS.get(ch, ch)
+        if self.pending_wrap and self.autowrap:
+            self.x = 0
+            self._index()
+        self.pending_wrap = False
+        row = self.grid[self.y]
+        if self.insert_mode:
+            row.insert(self.x, None)
+            row.pop()
+        a = self.attr
+        row[self.x] = (ch, a.fg, a.bg, a.flags)
+        self.last_char = ch
+        if self.x == self.columns - 1:
+            self.pending_wrap = True
+        else:
+            self.x += 1
+
+    def _index(self):
+        if self.y == self.bottom:
+            self._scroll_up(1)
+        elif self.y < self.rows - 1:
+            self.y += 1
+
+    def _reverse_index(self):
+        if self.y == self.top:
+            self._scroll_down(1)
+        elif self.y > 0:
+            self.y -= 1
+
+    def _scroll_up(self, n, top=None):
+        top = self.top if top is None else top
+        for _ in range(n):
+            del self.grid[top]
+            self.grid.insert(self.bottom, [self._blank()] * self.columns)
+
+    def _scroll_down(self, n, top=None):
+        top = self.top if top is None else top
+        for _ in range(n):
+            del self.grid[self.bottom]
+            self.grid.insert(top, [self._blank()] * self.columns)
+
+    def _escape(self, ch):
+        if ch == "7":
+            self.saved = (self.x, self.y, Attr(*self.attr.key()), self.pending_wrap)
+        elif ch == "8":
+            self.x, self.y, attr, self.pending_wrap = self.saved
+            self.attr = Attr(*attr.key())
+        elif ch == "M":
+            self._reverse_index()
+        elif ch == "D":
+            self._index()
+        elif ch == "E":
+            self.x = 0
+            self._index()
+        elif ch == "c":
+            self.reset()
+        elif ch in "=>\\":
+            pass  # keypad modes, string terminator
+        else:
+            self._note("ESC " + ch)
+
+    # --- CSI -------------------------------------------------------------------------
+
+    def _numbers(self, default=None):
+        out = []
+        for part in self._params.split(";") if self._params else []:
+            part = part.split(":")[0]
+            out.append(int(part) if part else default)
+        return out
+
+    def _arg(self, nums, i, default):
+        if i < len(nums) and nums[i] is not None and nums[i] != 0:
+            return nums[i]
+        return default
+
+    def _csi(self, final):
+        nums = self._numbers()
+        seq = "CSI " + self._private + self._params + self._intermediate + final
+        if self._intermediate:
+            if final in "qp":  # cursor style, soft reset
+                if final == "p" and self._intermediate == "!":
+                    self.attr = Attr()
+                    self.top, self.bottom = 0, self.rows - 1
+                    self.insert_mode = False
+                    self.app_cursor_keys = False
+                    self.cursor_visible = True
+                return
+            self._note(seq)
+            return
+        if self._private == "?":
+            if final in "hl":
+                for n in nums:
+                    self._dec_mode(n, final == "h")
+            else:
+                self._note(seq)
+            return
+        if self._private:
+            if final == "c":  # secondary device attributes
+                self.replies += b"\x1b[>41;380;0c"
+            elif final not in "mnq":
+                self._note(seq)
+            return
+        self.pending_wrap = False if final not in "mb" else self.pending_wrap
+        n1 = self._arg(nums, 0, 1)
+        if final == "A":
+            self.y = max(self.top if self.y >= self.top else 0, self.y - n1)
+        elif final == "B":
+            self.y = min(self.bottom if self.y <= self.bottom else self.rows - 1, self.y + n1)
+        elif final in "Ca":
+            self.x = min(self.columns - 1, self.x + n1)
+        elif final == "D":
+            self.x = max(0, self.x - n1)
+        elif final == "E":
+            self.x = 0
+            self.y = min(self.rows - 1, self.y + n1)
+        elif final == "F":
+            self.x = 0
+            self.y = max(0, self.y - n1)
+        elif final in "G`":
+            self.x = min(self.columns - 1, n1 - 1)
+        elif final == "d":
+            self.y = min(self.rows - 1, n1 - 1)
+        elif final in "Hf":
+            self.y = min(self.rows - 1, self._arg(nums, 0, 1) - 1)
+            self.x = min(self.columns - 1, self._arg(nums, 1, 1) - 1)
+        elif final == "J":
+            self._erase_display(nums[0] if nums and nums[0] else 0)
+        elif final == "K":
+            self._erase_line(nums[0] if nums and nums[0] else 0)
+        elif final == "X":
+            row = self.grid[self.y]
+            for x in range(self.x, min(self.columns, self.x + n1)):
+                row[x] = self._blank()
+        elif final == "@":
+            row = self.grid[self.y]
+            for _ in range(min(n1, self.columns - self.x)):
+                row.insert(self.x, self._blank())
+                row.pop()
+        elif final == "P":
+            row = self.grid[self.y]
+            for _ in range(min(n1, self.columns - self.x)):
+                del row[self.x]
+                row.append(self._blank())
+        elif final == "L":
+            if self.top <= self.y <= self.bottom:
+                self._scroll_down(min(n1, self.bottom - self.y + 1), self.y)
+        elif final == "M":
+            if self.top <= self.y <= self.bottom:
+                self._scroll_up(min(n1, self.bottom - self.y + 1), self.y)
+        elif final == "S":
+            self._scroll_up(n1)
+        elif final == "T":
+            self._scroll_down(n1)
+        elif final == "b":
+            for _ in range(n1):
+                self._print(self.last_char)
+        elif final == "m":
+            self._sgr(nums)
+        elif final == "r":
+            top = self._arg(nums, 0, 1) - 1
+            bottom = self._arg(nums, 1, self.rows) - 1
+            if top < bottom < self.rows:
+                self.top, self.bottom = top, bottom
+                self.x, self.y = 0, 0
+        elif final in "hl":
+            if 4 in nums:
+                self.insert_mode = final == "h"
+        elif final == "n":
+            if nums and nums[0] == 6:
+                self.replies += b"\x1b[%d;%dR" % (self.y + 1, self.x + 1)
+            elif nums and nums[0] == 5:
+                self.replies += b"\x1b[0n"
+        elif final == "c":
+            self.replies += b"\x1b[?62;22c"
+        elif final == "s":
+            self.saved = (self.x, self.y, Attr(*self.attr.key()), False)
+        elif final == "u":
+            self.x, self.y, attr, _ = self.saved
+            self.attr = Attr(*attr.key())
+        elif final == "t":
+            if nums and nums[0] == 18:
+                self.replies += b"\x1b[8;%d;%dt" % (self.rows, self.columns)
+        else:
+            self._note(seq)
+
+    def _dec_mode(self, n, on):
+        if n == 1:
+            self.app_cursor_keys = on
+        elif n == 7:
+            self.autowrap = on
+        elif n == 25:
+            self.cursor_visible = on
+        elif n in (47, 1047, 1049):
+            if on != self.in_alt:
+                if on:
+                    if n == 1049:
+                        self.saved = (self.x, self.y, Attr(*self.attr.key()), False)
+                    self.alt = self._blank_grid(Attr())
+                    self.grid = self.alt
+                else:
+                    self.grid = self.main
+                    if n == 1049:
+                        self.x, self.y, attr, _ = self.saved
+                        self.attr = Attr(*attr.key())
+                self.in_alt = on
+        elif n in (12, 1048, 2004, 1000, 1002, 1003, 1006, 1004, 1034, 1036, 1039, 2026):
+            pass  # cursor blink, mouse, focus, bracketed paste, meta keys, synchronized output
+        else:
+            self._note("DEC mode %d" % n)
+
+    def _erase_display(self, how):
+        if how == 0:
+            self._erase_line(0)
+            for y in range(self.y + 1, self.rows):
+                self.grid[y] = [self._blank()] * self.columns
+        elif how == 1:
+            self._erase_line(1)
+            for y in range(0, self.y):
+                self.grid[y] = [self._blank()] * self.columns
+        elif how in (2, 3):
+            for y in range(self.rows):
+                self.grid[y] = [self._blank()] * self.columns
+
+    def _erase_line(self, how):
+        row = self.grid[self.y]
+        if how == 0:
+            span = range(self.x, self.columns)
+        elif how == 1:
+            span = range(0, self.x + 1)
+        else:
+            span = range(self.columns)
+        for x in span:
+            row[x] = self._blank()
+
+    def _sgr(self, nums):
+        if not nums:
+            nums = [0]
+        a = self.attr
+        i = 0
+        while i < len(nums):
+            n = nums[i] or 0
+            if n == 0:
+                a.fg, a.bg, a.flags = DEFAULT, DEFAULT, 0
+            elif n == 1:
+                a.flags |= BOLD
+            elif n == 2:
+                a.flags |= DIM
+            elif n == 3:
+                a.flags |= ITALIC
+            elif n == 4:
+                a.flags |= UNDERLINE
+            elif n in (5, 6):
+                a.flags |= BLINK
+            elif n == 7:
+                a.flags |= REVERSE
+            elif n == 8:
+                a.flags |= INVISIBLE
+            elif n == 22:
+                a.flags &= ~(BOLD | DIM)
+            elif n == 23:
+                a.flags &= ~ITALIC
+            elif n == 24:
+                a.flags &= ~UNDERLINE
+            elif n == 25:
+                a.flags &= ~BLINK
+            elif n == 27:
+                a.flags &= ~REVERSE
+            elif n == 28:
+                a.flags &= ~INVISIBLE
+            elif 30 <= n <= 37:
+                a.fg = ("i", n - 30)
+                self.colour_forms.add("16")
+            elif 40 <= n <= 47:
+                a.bg = ("i", n - 40)
+                self.colour_forms.add("16")
+            elif 90 <= n <= 97:
+                a.fg = ("i", n - 90 + 8)
+                self.colour_forms.add("16")
+            elif 100 <= n <= 107:
+                a.bg = ("i", n - 100 + 8)
+                self.colour_forms.add("16")
+            elif n == 39:
+                a.fg = DEFAULT
+            elif n == 49:
+                a.bg = DEFAULT
+            elif n in (38, 48):
+                colour = None
+                if i + 2 < len(nums) and nums[i + 1] == 5:
+                    colour = ("i", nums[i + 2] or 0)
+                    self.colour_forms.add("256")
+                    i += 2
+                elif i + 4 < len(nums) and nums[i + 1] == 2:
+                    colour = ("rgb", nums[i + 2] or 0, nums[i + 3] or 0, nums[i + 4] or 0)
+                    self.colour_forms.add("rgb")
+                    i += 4
+                else:
+                    self._note("SGR %d malformed" % n)
+                    break
+                if n == 38:
+                    a.fg = colour
+                else:
+                    a.bg = colour
+            else:
+                self._note("SGR %d" % n)
+            i += 1
+
+
+# --- The least bytes a key's changes need ----------------------------------------------
+
+
+def _cup_len(x, y):
+    return len("\x1b[%d;%dH" % (y + 1, x + 1))
+
+
+def _colour_params(colour, background):
+    if colour is DEFAULT:
+        return ["49" if background else "39"]
+    if colour[0] == "i":
+        n = colour[1]
+        if n < 8:
+            return [str((40 if background else 30) + n)]
+        if n < 16:
+            return [str((100 if background else 90) + n - 8)]
+        return ["48" if background else "38", "5", str(n)]
+    return ["48" if background else "38", "2"] + [str(v) for v in colour[1:]]
+
+
+_FLAG_PARAMS = [(BOLD, "1"), (DIM, "2"), (ITALIC, "3"), (UNDERLINE, "4"), (BLINK, "5"),
+                (REVERSE, "7"), (INVISIBLE, "8")]
+
+
+def _sgr_len(old, new):
+    """Bytes of the shortest SGR of this model that changes rendition old into new (None:
+    unknown, so everything is set)."""
+    _, fg, bg, flags = new
+    if old is not None and old[3] == flags:
+        params = []
+        if old[1] != fg:
+            params += _colour_params(fg, False)
+        if old[2] != bg:
+            params += _colour_params(bg, True)
+        if not params:
+            return 0
+    else:
+        params = ["0"] if old is not None or flags else []
+        params += [p for bit, p in _FLAG_PARAMS if flags & bit]
+        if fg is not DEFAULT:
+            params += _colour_params(fg, False)
+        if bg is not DEFAULT:
+            params += _colour_params(bg, True)
+    return len("\x1b[" + ";".join(params) + "m")
+
+
+def changed_cells(before, after):
+    """The number of cells whose character, colours or flags differ."""
+    return sum(1 for rb, ra in zip(before[0], after[0]) for cb, ca in zip(rb, ra) if cb != ca)
+
+
+def least_update_bytes(before, after):
+    """The bytes that a frugal renderer would write to turn screen before into after.
+
+    The model: each row's changed cells are written left to right in runs. The first run
+    of a row is reached with a cursor position (CSI row;col H), a later run on the same
+    row with a cursor forward (CSI n C) unless rewriting the unchanged cells between is
+    cheaper. Each cell costs its UTF-8 bytes; a change of rendition costs the shortest SGR
+    that makes it, the first one of a frame setting everything. The cursor costs a
+    position when it must end elsewhere, and a show or hide when that changes.
+    """
+    rows_b, (bx, by, bvis) = before
+    rows_a, (ax, ay, avis) = after
+    total = 0
+    rendition = None
+    cx, cy = -1, -1  # where the writing cursor stands
+    for y, (rb, ra) in enumerate(zip(rows_b, rows_a)):
+        changed = [x for x in range(len(ra)) if rb[x] != ra[x]]
+        if not changed:
+            continue
+        x = changed[0]
+        total += _cup_len(x, y) if (cx, cy) != (x, y) else 0
+        cx, cy = x, y
+        for target in changed:
+            if target > cx:
+                jump = len("\x1b[%dC" % (target - cx))
+                bridge = 0
+                bridge_rendition = rendition
+                for gx in range(cx, target):
+                    cell = ra[gx]
+                    bridge += _sgr_len(bridge_rendition, cell) + len(cell[0].encode())
+                    bridge_rendition = cell
+                if bridge < jump:
+                    total += bridge
+                    rendition = bridge_rendition
+                else:
+                    total += jump
+                cx = target
+            cell = ra[target]
+            total += _sgr_len(rendition, cell) + len(cell[0].encode())
+            rendition = cell
+            cx += 1
+    if avis and (cx, cy) != (ax, ay) and ((ax, ay) != (bx, by) or total):
+        total += _cup_len(ax, ay)
+    if avis != bvis:
+        total += len("\x1b[?25h")
+    return total
