@@ -31,3 +31,24 @@ test: test-build asan-build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Benchmarks (not tests; CI runs none): a Release build with the micro-benchmarks, then
+# the pseudo-terminal sessions of Daltrove and of Debian's dialog, printed as one table.
+# dialog and Debian's python3 are installed here only, when missing.
+BENCH_PACKAGES := dialog python3
+
+bench: deps
+	@missing=$$(for p in $(BENCH_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+	  sudo=; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
+	  echo "Installing for the benchmarks: $$missing"; \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get update -q && \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALTROVE_TESTS=OFF \
+	  -DDALTROVE_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS)
+	/usr/bin/python3 bench/bench.py --ours build-bench/daltrove \
+	  --micro build-bench/bench/toolkit_bench --json build-bench/bench-results.json
