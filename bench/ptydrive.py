@@ -68,8 +68,9 @@ class Burst:
 class Pty:
     """One program running in a pseudo-terminal of its own."""
 
-    def __init__(self, argv, env=None, columns=COLUMNS, rows=ROWS, settle=SETTLE_S):
+    def __init__(self, argv, env=None, columns=COLUMNS, rows=ROWS, settle=SETTLE_S, log=None):
         self.settle = settle
+        self.log = log  # a bytearray that keeps every byte written, when given
         self.screen = Screen(columns, rows)
         self.total_bytes = 0
         self.rusage = None
@@ -114,6 +115,8 @@ class Pty:
         if not data:
             return False
         self.total_bytes += len(data)
+        if self.log is not None:
+            self.log += data
         if burst is not None:
             burst.add(len(data), at)
         self.screen.feed(data)
