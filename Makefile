@@ -48,7 +48,7 @@ bench: deps
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALTROVE_TESTS=OFF \
-	  -DDALTROVE_BENCH=ON $(CMAKE_FLAGS)
+	  -DDALTROVE_BENCH=ON -DDALTROVE_WERROR=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	/usr/bin/python3 bench/bench.py --ours build-bench/daltrove \
 	  --micro build-bench/bench/toolkit_bench --json build-bench/bench-results.json

@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/Numbers.h"
 #include "platform/Console.h"
 #include "platform/Host.h"
 #include "platform/Machine.h"
+#include "ui/Menu.h"
 #include "ui/Screen.h"
 #include "ui/Windows.h"
 
@@ -93,6 +96,57 @@ void OpenCloseWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(OpenCloseWindow);
+
+// ---- Menus -----------------------------------------------------------------------
+
+// A pull-down of ten items like the Length menu: built, shown, Down, Enter, ended.
+void MenuCycle(benchmark::State& state) {
+  constexpr uint16_t Items = 10;
+  for (auto _ : state) {
+    MenuBegin(PullDown, 22, 80, 1, 25, 0x1F, 0x1E, 0x71, 0x7E, 0x30, nullptr);
+    for (uint16_t i = 1; i <= Items; ++i) {
+      uint16_t up = i == 1 ? Items : i - 1;
+      uint16_t down = i == Items ? 1 : i + 1;
+      MenuAddItem("Inch \035 cm", "Convert between inches and centimetres", 1, 8, 7 + i, up, down);
+    }
+    MenuShow();
+    PushKeystroke(0, 0x50);   // Down
+    PushKeystroke(13, 0x1C);  // Enter
+    uint16_t item = 0;
+    KeyCode key = 0;
+    MenuRun(item, key);
+    MenuEnd();
+    benchmark::DoNotOptimize(item);
+  }
+}
+BENCHMARK(MenuCycle);
+
+// ---- Numbers -----------------------------------------------------------------------
+
+// One call per iteration, taking the values of the table in turn.
+const Real Values[] = {12, 30.48, -279.67, 0.25, 273.15, 123456789012.0, 1.0 / 3, 9.4e-7};
+const char* const Texts[] = {"12", "3.5",          "100",     "0.25",
+                             "7",  "-1234567890.", ".000001", "123456789012"};
+
+void FormatNumberBench(benchmark::State& state) {
+  size_t i = 0;
+  for (auto _ : state) {
+    Text text = FormatNumber(Values[i]);
+    benchmark::DoNotOptimize(text);
+    i = (i + 1) % std::size(Values);
+  }
+}
+BENCHMARK(FormatNumberBench)->Name("FormatNumber");
+
+void ParseNumberBench(benchmark::State& state) {
+  size_t i = 0;
+  for (auto _ : state) {
+    auto value = ParseNumber(Texts[i]);
+    benchmark::DoNotOptimize(value);
+    i = (i + 1) % std::size(Texts);
+  }
+}
+BENCHMARK(ParseNumberBench)->Name("ParseNumber");
 
 // ---- The run -----------------------------------------------------------------------
 
