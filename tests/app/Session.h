@@ -1,0 +1,45 @@
+// Whole-program sessions on the headless host: Daltrove started as a user starts it,
+// the keys of a script typed at their times, the screen looked at where the script ends.
+#pragma once
+
+#include <utility>
+
+#include "app/Program.h"
+#include "tests/support/Harness.h"
+
+namespace daltrove {
+
+// Options of a run in which the user types keys; the run goes on until the script is
+// over and the program waits for a key.
+inline RunOptions Typed(Script keys) {
+  RunOptions options;
+  options.keys = std::move(keys);
+  return options;
+}
+
+// Options of a run stopped at a moment of virtual time, to look at the screen then.
+inline RunOptions StoppedAt(uint64_t ms, Script keys = {}) {
+  RunOptions options = Typed(std::move(keys));
+  options.limitMs = ms;
+  return options;
+}
+
+// One run of the whole program with every global as at program load.
+inline RunResult RunDaltrove(const RunOptions& options = {}) {
+  ResetAppState();
+  return RunHeadless(options, DaltroveMain);
+}
+
+// A user's session: runs the script and gives the screen as the program waits for the
+// next key. It also checks what every session must keep: run a second time it gives
+// the same screen, cursor, tones and time; and when the user then presses Esc until
+// the program ends, the status is 0, the four stacks are empty, the heap is given back
+// and the user's screen, cursor and mode are as they were at the start.
+RunResult Session(RunOptions options);
+
+// The screen the machine starts with in a session unless the test gives its own.
+inline std::vector<uint8_t> UserStartScreen() {
+  return PatternScreen();
+}
+
+}  // namespace daltrove
