@@ -1,0 +1,49 @@
+// The process entry: the command line becomes the program prefix's command tail, the
+// terminal host presents a colour adapter or, where the terminal has no colours, a
+// monochrome one, and Daltrove runs on it; its exit status is the process's.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Program.h"
+#include "platform/Machine.h"
+#include "platform/terminal/TerminalHost.h"
+
+namespace {
+
+constexpr size_t CommandTailLimit = 127;
+
+// As DOS stores it: a space, then the arguments separated by single spaces.
+std::string CommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    tail += ' ';
+    tail += argv[i];
+  }
+  if (tail.size() > CommandTailLimit) tail.resize(CommandTailLimit);
+  return tail;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::unique_ptr<daltrove::TerminalHost> host = daltrove::TerminalHost::Open(error);
+  if (!host) {
+    std::fprintf(stderr, "daltrove: %s\n", error.c_str());
+    return 1;
+  }
+  daltrove::MachineConfig config;
+  config.commandTail = CommandTail(argc, argv);
+  if (host->Monochrome()) {
+    config.mode = 7;
+    config.adapter = daltrove::Adapter::Mda;
+  } else {
+    config.mode = 3;
+    config.adapter = daltrove::Adapter::Vga;
+  }
+  int status = daltrove::RunMachine(*host, config, daltrove::DaltroveMain);
+  if (status < 0) return 1;  // the terminal went away
+  return status;
+}

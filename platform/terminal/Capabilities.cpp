@@ -1,0 +1,137 @@
+// Terminal capabilities: the colour tier from NO_COLOR, COLORTERM, TERM and terminfo.
+
+#include "platform/terminal/Capabilities.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace daltrove {
+
+namespace {
+
+constexpr int TerminfoMagic16 = 0432;   // legacy format: 16-bit numbers
+constexpr int TerminfoMagic32 = 01036;  // extended number format: 32-bit numbers
+constexpr int ColoursIndex = 13;        // "colors" among the numeric capabilities
+
+int Short(std::string_view data, size_t at) {
+  return static_cast<uint8_t>(data[at]) | static_cast<int8_t>(data[at + 1]) << 8;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// The directories ncurses searches, in its order.
+std::vector<std::string> TerminfoDirectories() {
+  std::vector<std::string> dirs;
+  std::string terminfo = Environment("TERMINFO");
+  if (!terminfo.empty()) dirs.push_back(terminfo);
+  std::string home = Environment("HOME");
+  if (!home.empty()) dirs.push_back(home + "/.terminfo");
+  std::string list = Environment("TERMINFO_DIRS");
+  size_t from = 0;
+  while (!list.empty() && from <= list.size()) {
+    size_t colon = list.find(':', from);
+    if (colon == std::string::npos) colon = list.size();
+    if (colon > from) dirs.push_back(list.substr(from, colon - from));
+    from = colon + 1;
+  }
+  for (const char* dir :
+       {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"}) {
+    dirs.emplace_back(dir);
+  }
+  return dirs;
+}
+
+// The compiled entry of a terminal; false when there is none.
+bool ReadTerminfo(const std::string& term, std::string& data) {
+  if (term.empty() || term.find('/') != std::string::npos) return false;
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+  for (const std::string& dir : TerminfoDirectories()) {
+    for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
+      std::ifstream file(dir + "/" + sub + "/" + term, std::ios::binary);
+      if (!file) continue;
+      data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A guess from the name alone, for a terminal without a terminfo entry here.
+int GuessColours(const std::string& term) {
+  if (term.find("256col") != std::string::npos) return 256;
+  if (term.find("16color") != std::string::npos) return 16;
+  for (std::string_view family :
+       {"xterm", "screen", "tmux", "rxvt", "putty", "vte", "gnome", "konsole", "alacritty", "kitty",
+        "foot", "st", "wezterm", "ansi", "cygwin"}) {
+    if (StartsWith(term, family)) return 8;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int TerminfoColoursOf(std::string_view data) {
+  if (data.size() < 12) return -1;
+  int magic = Short(data, 0);
+  if (magic != TerminfoMagic16 && magic != TerminfoMagic32) return -1;
+  int namesSize = Short(data, 2);
+  int boolCount = Short(data, 4);
+  int numberCount = Short(data, 6);
+  if (namesSize < 0 || boolCount < 0 || numberCount <= ColoursIndex) return -1;
+  size_t at = 12 + static_cast<size_t>(namesSize) + static_cast<size_t>(boolCount);
+  if (at % 2 != 0) ++at;  // the numbers start on an even byte
+  size_t width = magic == TerminfoMagic32 ? 4 : 2;
+  at += ColoursIndex * width;
+  if (at + width > data.size()) return -1;
+  if (width == 2) {
+    int value = Short(data, at);
+    return value < 0 ? -1 : value;
+  }
+  int32_t value =
+      static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(data[at])) |
+                           static_cast<uint32_t>(static_cast<uint8_t>(data[at + 1])) << 8 |
+                           static_cast<uint32_t>(static_cast<uint8_t>(data[at + 2])) << 16 |
+                           static_cast<uint32_t>(static_cast<uint8_t>(data[at + 3])) << 24);
+  return value < 0 ? -1 : value;
+}
+
+bool IsLinuxConsole(const std::string& term) {
+  return term == "linux" || StartsWith(term, "linux-");
+}
+
+TerminalTraits ReadTerminalTraits() {
+  TerminalTraits traits;
+  traits.term = Environment("TERM");
+  traits.colourTerm = Environment("COLORTERM");
+  traits.noColour = !Environment("NO_COLOR").empty();
+  std::string entry;
+  traits.terminfoFound = ReadTerminfo(traits.term, entry);
+  if (traits.terminfoFound) traits.terminfoColours = TerminfoColoursOf(entry);
+  return traits;
+}
+
+ColourTier ChooseColourTier(const TerminalTraits& traits) {
+  if (traits.noColour) return ColourTier::Monochrome;
+  if (traits.term.empty() || traits.term == "dumb") return ColourTier::Monochrome;
+  if (IsLinuxConsole(traits.term)) return ColourTier::LinuxConsole;
+  if (traits.colourTerm == "truecolor" || traits.colourTerm == "24bit")
+    return ColourTier::TrueColour;
+  int colours = traits.terminfoFound ? traits.terminfoColours : GuessColours(traits.term);
+  if (colours >= 256) return ColourTier::Palette256;
+  if (colours >= 16) return ColourTier::Ansi16;
+  if (colours >= 8) return ColourTier::Ansi8;
+  return ColourTier::Monochrome;
+}
+
+}  // namespace daltrove

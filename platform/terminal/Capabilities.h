@@ -1,0 +1,30 @@
+// What the terminal can show, from the environment and its terminfo entry (read here from
+// the compiled file, without a library): the colour tier the renderer uses.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/Renderer.h"
+
+namespace daltrove {
+
+struct TerminalTraits {
+  std::string term;            // TERM
+  std::string colourTerm;      // COLORTERM
+  bool noColour = false;       // NO_COLOR is set and not empty
+  bool terminfoFound = false;  // TERM has a terminfo entry here
+  int terminfoColours = -1;    // the entry's "colors"; -1 when it has none
+};
+
+// TERM, COLORTERM and NO_COLOR from the environment, and the terminfo entry of TERM.
+TerminalTraits ReadTerminalTraits();
+
+ColourTier ChooseColourTier(const TerminalTraits& traits);
+
+// The "colors" number of a compiled terminfo entry; -1 when absent or not an entry.
+int TerminfoColoursOf(std::string_view compiled);
+
+bool IsLinuxConsole(const std::string& term);
+
+}  // namespace daltrove

@@ -1,0 +1,112 @@
+// Modifier keys to BIOS flag bytes.
+
+#include "platform/terminal/ModifierState.h"
+
+namespace daltrove {
+
+namespace {
+
+constexpr uint16_t Bit(ModifierKey key) {
+  return static_cast<uint16_t>(1u << static_cast<int>(key));
+}
+
+constexpr uint16_t Shifts = Bit(ModifierKey::LeftShift) | Bit(ModifierKey::RightShift);
+constexpr uint16_t Ctrls = Bit(ModifierKey::LeftCtrl) | Bit(ModifierKey::RightCtrl);
+constexpr uint16_t Alts = Bit(ModifierKey::LeftAlt) | Bit(ModifierKey::RightAlt);
+
+// 0040:0017 lock state bits.
+constexpr uint8_t NumLockState = 0x20;
+constexpr uint8_t CapsLockState = 0x40;
+
+// The Linux console's shift state bits (KG_* in linux/keyboard.h).
+constexpr uint8_t ConsoleShift = 1 << 0;
+constexpr uint8_t ConsoleAltGr = 1 << 1;
+constexpr uint8_t ConsoleCtrl = 1 << 2;
+constexpr uint8_t ConsoleAlt = 1 << 3;
+constexpr uint8_t ConsoleShiftLeft = 1 << 4;
+constexpr uint8_t ConsoleShiftRight = 1 << 5;
+constexpr uint8_t ConsoleCtrlLeft = 1 << 6;
+constexpr uint8_t ConsoleCtrlRight = 1 << 7;
+
+}  // namespace
+
+bool ModifierState::Set(uint16_t held, uint8_t locks) {
+  uint8_t flags1 = Flags1();
+  uint8_t flags2 = Flags2();
+  held_ = held;
+  locks_ = locks;
+  return flags1 != Flags1() || flags2 != Flags2();
+}
+
+bool ModifierState::Apply(const InputEvent& event, uint64_t nowUs) {
+  switch (event.kind) {
+    case InputEvent::Kind::ModifierPress:
+      lastEventUs_ = nowUs;
+      return Set(held_ | Bit(event.modifier), locks_);
+    case InputEvent::Kind::ModifierRelease:
+      lastEventUs_ = nowUs;
+      return Set(held_ & ~Bit(event.modifier), locks_);
+    case InputEvent::Kind::KeyModifiers: {
+      // A key event tells which modifiers are down: those it leaves out are up.
+      uint16_t held = held_;
+      if ((event.value & kitty::Shift) == 0) held &= ~Shifts;
+      if ((event.value & kitty::Ctrl) == 0) held &= ~Ctrls;
+      if ((event.value & (kitty::Alt | kitty::Meta)) == 0) held &= ~Alts;
+      uint8_t locks = static_cast<uint8_t>((event.value & kitty::CapsLock ? CapsLockState : 0) |
+                                           (event.value & kitty::NumLock ? NumLockState : 0));
+      if (held != 0) lastEventUs_ = nowUs;  // the key confirms those still held
+      return Set(held, locks);
+    }
+    case InputEvent::Kind::FocusLost:
+      return Set(0, locks_);
+    default:
+      return false;
+  }
+}
+
+bool ModifierState::ApplyConsoleState(uint8_t state) {
+  uint16_t held = 0;
+  if (state & ConsoleShiftLeft) held |= Bit(ModifierKey::LeftShift);
+  if (state & ConsoleShiftRight) held |= Bit(ModifierKey::RightShift);
+  if ((state & ConsoleShift) && !(state & (ConsoleShiftLeft | ConsoleShiftRight))) {
+    held |= Bit(ModifierKey::LeftShift);
+  }
+  if (state & ConsoleCtrlLeft) held |= Bit(ModifierKey::LeftCtrl);
+  if (state & ConsoleCtrlRight) held |= Bit(ModifierKey::RightCtrl);
+  if ((state & ConsoleCtrl) && !(state & (ConsoleCtrlLeft | ConsoleCtrlRight))) {
+    held |= Bit(ModifierKey::LeftCtrl);
+  }
+  if (state & ConsoleAlt) held |= Bit(ModifierKey::LeftAlt);
+  if (state & ConsoleAltGr) held |= Bit(ModifierKey::RightAlt);
+  return Set(held, locks_);
+}
+
+bool ModifierState::Expire(uint64_t nowUs) {
+  if (held_ == 0 || nowUs < lastEventUs_ + StuckAfterUs) return false;
+  return Set(0, locks_);
+}
+
+uint64_t ModifierState::DeadlineUs() const {
+  return held_ == 0 ? UINT64_MAX : lastEventUs_ + StuckAfterUs;
+}
+
+uint8_t ModifierState::Flags1() const {
+  uint8_t flags = locks_;
+  if (Held(ModifierKey::RightShift)) flags |= 0x01;
+  if (Held(ModifierKey::LeftShift)) flags |= 0x02;
+  if (held_ & Ctrls) flags |= 0x04;
+  if (held_ & Alts) flags |= 0x08;
+  return flags;
+}
+
+uint8_t ModifierState::Flags2() const {
+  uint8_t flags = 0;
+  if (Held(ModifierKey::LeftCtrl)) flags |= 0x01;
+  if (Held(ModifierKey::LeftAlt)) flags |= 0x02;
+  if (Held(ModifierKey::ScrollLock)) flags |= 0x10;
+  if (Held(ModifierKey::NumLock)) flags |= 0x20;
+  if (Held(ModifierKey::CapsLock)) flags |= 0x40;
+  return flags;
+}
+
+}  // namespace daltrove

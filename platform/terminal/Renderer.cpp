@@ -1,0 +1,340 @@
+// The renderer: the CGA palette and its stand-ins per colour tier, the monochrome
+// display's rules, then the diff of a frame against what the terminal shows.
+
+#include "platform/terminal/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "platform/terminal/Cp437.h"
+
+namespace daltrove {
+
+namespace {
+
+struct Rgb {
+  uint8_t r;
+  uint8_t g;
+  uint8_t b;
+};
+
+// The sixteen CGA colours, by their number in the attribute byte (brown is AA5500).
+// clang-format off
+constexpr Rgb CgaPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// The ANSI colour number (red 1, green 2, blue 4) of each CGA colour (blue 1, green 2, red 4).
+constexpr int AnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// clang-format on
+
+// The monochrome display's styles.
+enum MonoStyle : uint16_t { Normal, Bold, Underline, BoldUnderline, Reverse };
+constexpr uint16_t MonoBase = 0x100;
+
+// The 256-colour palette entry nearest to an RGB colour, from the colour cube and the grey
+// ramp (entries 16 to 255; the first sixteen are themed by the user).
+int Nearest256Of(Rgb c) {
+  constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+  int best = 16;
+  long bestDistance = -1;
+  auto consider = [&](int index, int r, int g, int b) {
+    long d = long{r - c.r} * (r - c.r) + long{g - c.g} * (g - c.g) + long{b - c.b} * (b - c.b);
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = index;
+    }
+  };
+  for (int r = 0; r < 6; ++r) {
+    for (int g = 0; g < 6; ++g) {
+      for (int b = 0; b < 6; ++b)
+        consider(16 + 36 * r + 6 * g + b, levels[r], levels[g], levels[b]);
+    }
+  }
+  for (int i = 0; i < 24; ++i) consider(232 + i, 8 + 10 * i, 8 + 10 * i, 8 + 10 * i);
+  return best;
+}
+
+int Nearest256(int cga) {
+  static const auto table = [] {
+    std::array<int, 16> nearest{};
+    for (int i = 0; i < 16; ++i) nearest[static_cast<size_t>(i)] = Nearest256Of(CgaPalette[i]);
+    return nearest;
+  }();
+  return table[static_cast<size_t>(cga)];
+}
+
+void AppendNumber(std::string& out, int n) {
+  char text[12];
+  int length = std::snprintf(text, sizeof text, "%d", n);
+  out.append(text, static_cast<size_t>(length));
+}
+
+void AppendCup(std::string& out, int row, int column) {  // 1-based
+  out += "\x1b[";
+  AppendNumber(out, row);
+  out += ';';
+  AppendNumber(out, column);
+  out += 'H';
+}
+
+// The monochrome display's reading of an attribute: 00h, 08h, 80h and 88h show nothing,
+// foreground 0 on background 7 is reverse video, foreground 1 underlines, bit 3 is bright.
+// Returns the style, or -1 for an invisible cell.
+int MonoStyleOf(uint8_t attr) {
+  uint8_t colours = attr & 0x77;
+  if (colours == 0x00) return -1;
+  if (colours == 0x70) return Reverse;
+  bool bright = (attr & 0x08) != 0;
+  if ((attr & 0x07) == 0x01) return bright ? BoldUnderline : Underline;
+  return bright ? Bold : Normal;
+}
+
+}  // namespace
+
+std::string LinuxPaletteSequence() {
+  std::string out;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    int cga = 0;
+    while (AnsiOfCga[cga] != (ansi & 7)) ++cga;
+    const Rgb& c = CgaPalette[cga | (ansi & 8)];
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "\x1b]P%X%02X%02X%02X", ansi, c.r, c.g, c.b);
+    out += entry;
+  }
+  return out;
+}
+
+Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const {
+  bool hidden = (attr & 0x80) != 0 && !blinkVisible;
+  if (ch == 0) ch = ' ';
+  if (!mono) return {hidden ? static_cast<uint8_t>(' ') : ch, static_cast<uint16_t>(attr & 0x7F)};
+  int style = MonoStyleOf(attr);
+  if (style < 0) return {' ', MonoBase + Normal};
+  if (hidden) {
+    ch = ' ';
+    if (style == Underline) style = Normal;
+    if (style == BoldUnderline) style = Bold;
+  }
+  return {ch, static_cast<uint16_t>(MonoBase + style)};
+}
+
+std::string Renderer::SgrOfStyle(uint16_t style) const {
+  if (style >= MonoBase) {
+    switch (style - MonoBase) {
+      case Bold:
+        return "\x1b[0;1m";
+      case Underline:
+        return "\x1b[0;4m";
+      case BoldUnderline:
+        return "\x1b[0;1;4m";
+      case Reverse:
+        return "\x1b[0;7m";
+      default:
+        return "\x1b[0m";
+    }
+  }
+  int fg = style & 0x0F;
+  int bg = (style >> 4) & 0x07;
+  std::string out = "\x1b[";
+  switch (tier_) {
+    case ColourTier::TrueColour: {
+      char text[48];
+      const Rgb& f = CgaPalette[fg];
+      const Rgb& b = CgaPalette[bg];
+      std::snprintf(text, sizeof text, "38;2;%d;%d;%d;48;2;%d;%d;%d", f.r, f.g, f.b, b.r, b.g, b.b);
+      out += text;
+      break;
+    }
+    case ColourTier::Palette256:
+      out += "38;5;";
+      AppendNumber(out, Nearest256(fg));
+      out += ";48;5;";
+      AppendNumber(out, Nearest256(bg));
+      break;
+    case ColourTier::Ansi16:
+    case ColourTier::LinuxConsole:
+      AppendNumber(out, (fg & 8 ? 90 : 30) + AnsiOfCga[fg & 7]);
+      out += ';';
+      AppendNumber(out, 40 + AnsiOfCga[bg]);
+      break;
+    case ColourTier::Ansi8:
+    case ColourTier::Monochrome:
+      out += fg & 8 ? "0;1;" : "0;";
+      AppendNumber(out, 30 + AnsiOfCga[fg & 7]);
+      out += ';';
+      AppendNumber(out, 40 + AnsiOfCga[bg]);
+      break;
+  }
+  out += 'm';
+  return out;
+}
+
+std::string Renderer::Sgr(uint8_t attr, uint8_t mode) const {
+  bool mono = mode == 7 || tier_ == ColourTier::Monochrome;
+  return SgrOfStyle(Appearance('A', attr, mono, true).style);
+}
+
+std::string Renderer::Notice(const Frame& frame, int termColumns, int termRows) const {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "Daltrove needs a terminal of at least %d x %d. This one is %d x %d: "
+                "please make it larger.",
+                frame.columns, frame.rows, termColumns, termRows);
+  std::string words = text;
+  std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
+  // Words wrapped to the terminal's width, one line after another from the top.
+  int row = 1;
+  size_t pos = 0;
+  size_t width = static_cast<size_t>(std::max(termColumns, 1));
+  while (pos < words.size() && row <= std::max(termRows, 1)) {
+    size_t end = std::min(words.size(), pos + width);
+    if (end < words.size()) {
+      size_t space = words.rfind(' ', end);
+      if (space != std::string::npos && space > pos) end = space;
+    }
+    AppendCup(out, row++, 1);
+    out += words.substr(pos, end - pos);
+    pos = end;
+    while (pos < words.size() && words[pos] == ' ') ++pos;
+  }
+  return out;
+}
+
+void Renderer::PlaceCursor(std::string& out, const Frame& frame, int offsetColumn, int offsetRow) {
+  bool want = frame.cursorVisible && frame.cursorColumn >= 0 &&
+              frame.cursorColumn < frame.columns && frame.cursorRow >= 0 &&
+              frame.cursorRow < frame.rows;
+  if (!want) {
+    if (cursorVisible_ != 0) out += "\x1b[?25l";
+    cursorVisible_ = 0;
+    return;
+  }
+  if (atColumn_ != frame.cursorColumn || atRow_ != frame.cursorRow) {
+    AppendCup(out, offsetRow + frame.cursorRow + 1, offsetColumn + frame.cursorColumn + 1);
+    atColumn_ = frame.cursorColumn;
+    atRow_ = frame.cursorRow;
+  }
+  // A cursor that starts in the upper half of the character cell is a block.
+  int cellLines = frame.mode == 7 ? 14 : 8;
+  int shape = frame.cursorStart <= frame.cursorEnd && frame.cursorStart >= cellLines / 2 ? 1 : 0;
+  if (shape != cursorShape_) {
+    if (tier_ == ColourTier::LinuxConsole) {
+      out += shape == 1 ? "\x1b[?2c" : "\x1b[?6c";
+    } else {
+      out += shape == 1 ? "\x1b[3 q" : "\x1b[1 q";
+    }
+    cursorShape_ = shape;
+  }
+  if (cursorVisible_ != 1) out += "\x1b[?25h";
+  cursorVisible_ = 1;
+}
+
+std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColumns, int termRows) {
+  std::string out;
+  bool sizeChanged = termColumns != termColumns_ || termRows != termRows_;
+  termColumns_ = termColumns;
+  termRows_ = termRows;
+  if (termColumns < frame.columns || termRows < frame.rows) {
+    if (!noticeShown_ || sizeChanged) out = Notice(frame, termColumns, termRows);
+    noticeShown_ = true;
+    valid_ = false;
+    hasBlink_ = false;
+    cursorVisible_ = 0;
+    return out;
+  }
+
+  size_t cells = static_cast<size_t>(frame.columns) * static_cast<size_t>(frame.rows);
+  if (!valid_ || sizeChanged || noticeShown_ || frame.columns != columns_ || frame.rows != rows_) {
+    out += "\x1b[0m\x1b[2J";
+    shown_.assign(cells, Unknown);
+    style_ = 0xFFFF;
+    atColumn_ = atRow_ = -1;
+    columns_ = frame.columns;
+    rows_ = frame.rows;
+    valid_ = true;
+    noticeShown_ = false;
+  }
+  int offsetColumn = (termColumns - frame.columns) / 2;
+  int offsetRow = (termRows - frame.rows) / 2;
+  bool mono = frame.mode == 7 || tier_ == ColourTier::Monochrome;
+
+  hasBlink_ = false;
+  for (int row = 0; row < frame.rows; ++row) {
+    for (int column = 0; column < frame.columns; ++column) {
+      size_t i = static_cast<size_t>(row) * static_cast<size_t>(frame.columns) +
+                 static_cast<size_t>(column);
+      uint8_t ch = frame.cells[2 * i];
+      uint8_t attr = frame.cells[2 * i + 1];
+      if (attr & 0x80) hasBlink_ = true;
+      Shown cell = Appearance(ch, attr, mono, blinkVisible);
+      if (cell == shown_[i]) continue;
+      if (atRow_ != row || atColumn_ != column) {
+        AppendCup(out, offsetRow + row + 1, offsetColumn + column + 1);
+      }
+      if (cell.style != style_) {
+        out += SgrOfStyle(cell.style);
+        style_ = cell.style;
+      }
+      AppendUtf8(out, Cp437ToUnicode[cell.ch]);
+      shown_[i] = cell;
+      atRow_ = row;
+      // At the terminal's last column the cursor stays put (autowrap is off).
+      atColumn_ = offsetColumn + column + 1 < termColumns ? column + 1 : -1;
+    }
+  }
+  PlaceCursor(out, frame, offsetColumn, offsetRow);
+  return out;
+}
+
+std::string Renderer::MainScreenLines(const Frame& frame, int termColumns) const {
+  bool mono = frame.mode == 7 || tier_ == ColourTier::Monochrome;
+  auto blank = [&](int row, int column) {
+    size_t i =
+        static_cast<size_t>(row) * static_cast<size_t>(frame.columns) + static_cast<size_t>(column);
+    uint8_t ch = frame.cells[2 * i];
+    uint8_t attr = frame.cells[2 * i + 1];
+    bool noGlyph = ch == 0 || ch == ' ' || ch == 255;
+    bool noBackground = mono ? MonoStyleOf(attr) != Reverse : (attr & 0x70) == 0;
+    return noGlyph && noBackground;
+  };
+  int first = -1;
+  int last = -1;
+  for (int row = 0; row < frame.rows; ++row) {
+    for (int column = 0; column < frame.columns; ++column) {
+      if (blank(row, column)) continue;
+      if (first < 0) first = row;
+      last = row;
+      break;
+    }
+  }
+  std::string out;
+  if (first < 0) return out;
+  int offsetColumn = std::max(0, (termColumns - frame.columns) / 2);
+  for (int row = first; row <= last; ++row) {
+    int from = 0;
+    int to = frame.columns - 1;
+    while (from <= to && blank(row, from)) ++from;
+    while (to >= from && blank(row, to)) --to;
+    out.append(static_cast<size_t>(offsetColumn + from), ' ');
+    uint16_t style = 0xFFFF;
+    for (int column = from; column <= to; ++column) {
+      size_t i = static_cast<size_t>(row) * static_cast<size_t>(frame.columns) +
+                 static_cast<size_t>(column);
+      Shown cell = Appearance(frame.cells[2 * i], frame.cells[2 * i + 1], mono, true);
+      if (cell.style != style) {
+        out += SgrOfStyle(cell.style);
+        style = cell.style;
+      }
+      AppendUtf8(out, Cp437ToUnicode[cell.ch]);
+    }
+    out += "\x1b[0m\r\n";
+  }
+  return out;
+}
+
+}  // namespace daltrove

@@ -1,0 +1,83 @@
+// The text screen in a terminal: the frame centred in the terminal, compared cell by cell
+// with what was last sent so that only damaged cells go out, one SGR change per run of a
+// colour, the CGA colours in the best form the terminal has, the monochrome display's
+// bold, underline and reverse video, blinking cells in their phase, and the cursor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace daltrove {
+
+enum class ColourTier : uint8_t {
+  TrueColour,    // 24-bit colour: the exact CGA palette
+  Palette256,    // the nearest colours of the 256-colour palette
+  Ansi16,        // the sixteen ANSI colours, bright foregrounds as 90-97
+  Ansi8,         // the eight ANSI colours, bold for bright foregrounds
+  LinuxConsole,  // the console's sixteen colours, its palette set to the CGA colours
+  Monochrome,    // no colours: bold, underline and reverse video
+};
+
+// The text-mode blink: the phase changes every 16 frames of 60 Hz.
+constexpr uint64_t BlinkPhaseUs = 266'667;
+inline bool BlinkVisibleAt(uint64_t us) {
+  return us / BlinkPhaseUs % 2 == 0;
+}
+inline uint64_t NextBlinkChangeUs(uint64_t us) {
+  return (us / BlinkPhaseUs + 1) * BlinkPhaseUs;
+}
+
+// The Linux console's sixteen palette entries set to the CGA colours (ESC ] P), and back.
+std::string LinuxPaletteSequence();
+constexpr const char* LinuxPaletteReset = "\x1b]R";
+
+class Renderer {
+ public:
+  explicit Renderer(ColourTier tier) : tier_(tier) {}
+
+  // The bytes that bring the terminal from what it shows to frame, with blinking cells
+  // shown or not. A terminal smaller than the frame gets a notice of the size needed.
+  std::string Render(const Frame& frame, bool blinkVisible, int termColumns, int termRows);
+  // Forgets what the terminal shows: the next Render redraws everything.
+  void Invalidate() { valid_ = false; }
+  // The last frame rendered has blinking cells.
+  bool HasBlink() const { return hasBlink_; }
+  // The frame's rows that hold anything, as lines for the terminal's main screen (the
+  // error box left after the end), centred as the frame was.
+  std::string MainScreenLines(const Frame& frame, int termColumns) const;
+  // The SGR sequence of an attribute in a video mode.
+  std::string Sgr(uint8_t attr, uint8_t mode) const;
+
+ private:
+  struct Shown {
+    uint8_t ch;      // CP437 code drawn
+    uint16_t style;  // colour attribute without blink, or 0x100 + a monochrome style
+    bool operator==(const Shown&) const = default;
+  };
+  static constexpr Shown Unknown{0, 0xFFFF};
+
+  Shown Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const;
+  std::string SgrOfStyle(uint16_t style) const;
+  std::string Notice(const Frame& frame, int termColumns, int termRows) const;
+  void PlaceCursor(std::string& out, const Frame& frame, int offsetColumn, int offsetRow);
+
+  ColourTier tier_;
+  bool valid_ = false;        // shown_ is what the terminal shows
+  bool noticeShown_ = false;  // the terminal shows the too-small notice
+  int termColumns_ = 0;       // the terminal size of the last Render
+  int termRows_ = 0;
+  int columns_ = 0;  // the frame size of the last Render
+  int rows_ = 0;
+  std::vector<Shown> shown_;  // what each cell of the frame shows
+  uint16_t style_ = 0xFFFF;   // the terminal's current style; 0xFFFF unknown
+  int atColumn_ = -1;         // the terminal cursor, in frame cells; -1 unknown
+  int atRow_ = -1;
+  int cursorVisible_ = -1;  // the terminal cursor shown: 1, 0, or -1 unknown
+  int cursorShape_ = -1;    // 0 block, 1 underline, -1 unknown
+  bool hasBlink_ = false;   // the last frame has cells with bit 7 set
+};
+
+}  // namespace daltrove

@@ -1,0 +1,295 @@
+// The terminal host: start-up queries and modes, the clock, the waiting loop, input
+// delivery, presentation and the end.
+
+#include "platform/terminal/TerminalHost.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/Machine.h"
+#include "platform/terminal/Capabilities.h"
+
+namespace daltrove {
+
+namespace {
+
+// The kitty keyboard flags pushed: disambiguate (1), report event types (2), report
+// alternate keys (4), report all keys as escape codes (8), report associated text (16).
+constexpr const char* KittyPush = "\x1b[>31u";
+constexpr const char* KittyPop = "\x1b[<u";
+constexpr int LinuxShiftStateCode = 6;  // TIOCLINUX subcode: read the shift state
+
+uint64_t MonotonicUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1'000'000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
+}
+
+bool ReadConsoleShiftState(int fd, uint8_t& state) {
+  char arg = LinuxShiftStateCode;
+  if (ioctl(fd, TIOCLINUX, &arg) != 0) return false;
+  state = static_cast<uint8_t>(arg);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalHost> TerminalHost::Open(std::string& error) {
+  std::unique_ptr<Tty> tty = Tty::Open(error);
+  if (!tty) return nullptr;
+  TerminalTraits traits = ReadTerminalTraits();
+  std::unique_ptr<TerminalHost> host(
+      new TerminalHost(std::move(tty), ChooseColourTier(traits), IsLinuxConsole(traits.term)));
+  if (!host->tty_->EnterRaw()) {
+    error = "cannot put the terminal into raw mode";
+    return nullptr;
+  }
+  try {
+    host->Start();
+  } catch (const HostStop&) {
+    error = "the terminal went away";
+    return nullptr;
+  }
+  // From here on only the running machine calls the host.
+  host->running_ = true;
+  return host;
+}
+
+TerminalHost::TerminalHost(std::unique_ptr<Tty> tty, ColourTier tier, bool linuxConsole)
+    : tty_(std::move(tty)), tier_(tier), linuxConsole_(linuxConsole), renderer_(tier) {
+  startUs_ = MonotonicUs();
+}
+
+TerminalHost::~TerminalHost() {
+  if (!ended_) tty_->Restore();
+}
+
+uint64_t TerminalHost::RealUs() const {
+  return MonotonicUs() - startUs_;
+}
+
+std::string TerminalHost::EnterSequence() const {
+  std::string out;
+  if (!linuxConsole_) out += "\x1b[?1049h";
+  out += "\x1b[?7l\x1b[?25l";
+  if (kitty_) out += std::string(KittyPush) + "\x1b[?1004h";
+  if (linuxConsole_) out += LinuxPaletteSequence();
+  out += "\x1b[0m\x1b[2J";
+  return out;
+}
+
+std::string TerminalHost::RestoreSequence() const {
+  // CAN first: it ends any sequence a signal broke off in the middle.
+  std::string out = "\x18";
+  if (kitty_) out += std::string("\x1b[?1004l") + KittyPop;
+  out += "\x1b[0m";
+  out += linuxConsole_ ? std::string(LinuxPaletteReset) + "\x1b[?0c" : std::string("\x1b[0 q");
+  if (autowrapWasOn_) out += "\x1b[?7h";
+  out += cursorWasVisible_ ? "\x1b[?25h" : "\x1b[?25l";
+  // The Linux console has no alternate screen: it is cleared instead.
+  out += linuxConsole_ ? "\x1b[H\x1b[2J" : "\x1b[?1049l";
+  return out;
+}
+
+void TerminalHost::Start() {
+  tty_->SetRestoreSequence("\x18\x1b[0m");
+  if (!linuxConsole_) {
+    // The keyboard protocol, autowrap and cursor modes, then the device attributes that
+    // every terminal answers: what comes before that answer is all there is.
+    if (!tty_->Write("\x1b[?u\x1b[?7$p\x1b[?25$p\x1b[c")) Lost();
+    uint64_t until = RealUs() + QueryWaitUs;
+    while (!answered_ && RealUs() < until) Pump(until, false);
+  }
+  uint8_t shiftState = 0;
+  consoleShift_ = linuxConsole_ && ReadConsoleShiftState(tty_->Fd(), shiftState);
+  if (!tty_->ChangeModes(EnterSequence(), RestoreSequence())) Lost();
+  tty_->Size(columns_, rows_);
+}
+
+uint64_t TerminalHost::NowUs() {
+  return RealUs() + debtUs_;
+}
+
+void TerminalHost::PassUs(uint32_t us) {
+  debtUs_ += us;
+  if (debtUs_ < DebtLimitUs) return;
+  Pump(RealUs() + debtUs_, false);
+  debtUs_ = 0;
+}
+
+void TerminalHost::Poll() {
+  Pump(0, false);
+}
+
+void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
+  uint64_t realDeadline = UINT64_MAX;
+  if (deadlineUs != UINT64_MAX) realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
+  Pump(realDeadline, wakeOnInput);
+}
+
+void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
+  delivered_ = false;
+  if (running_ && !flagsGiven_) {
+    // The first call from the machine: what came during the start-up queries goes in.
+    flagsGiven_ = true;
+    SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
+    for (const InputEvent& key : early_) PushKeystroke(key.ch, key.scan);
+    early_.clear();
+  }
+  for (;;) {
+    HandleSignals();
+    uint64_t now = RealUs();
+    Timers(now);
+    bool done = now >= realDeadlineUs || (wakeOnInput && delivered_);
+    int timeoutMs = 0;
+    if (!done) {
+      uint64_t wake = std::min({realDeadlineUs, decoder_.DeadlineUs(), modifiers_.DeadlineUs()});
+      if (haveFrame_ && renderer_.HasBlink()) wake = std::min(wake, NextBlinkChangeUs(now));
+      if (consoleShift_ && wakeOnInput) wake = std::min(wake, nextConsolePollUs_);
+      if (wake == UINT64_MAX) {
+        timeoutMs = -1;
+      } else if (wake > now) {
+        uint64_t ms = (wake - now + 999) / 1000;
+        timeoutMs = static_cast<int>(std::min<uint64_t>(ms, INT_MAX));
+      }
+    }
+    pollfd fds[2] = {{tty_->Fd(), POLLIN, 0}, {tty_->SignalFd(), POLLIN, 0}};
+    int ready = poll(fds, 2, timeoutMs);
+    if (ready < 0 && errno != EINTR) Lost();
+    if (ready > 0) {
+      if (fds[0].revents & POLLIN) {
+        ReadInput();
+      } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        Lost();
+      }
+    }
+    if (done) {
+      HandleSignals();
+      return;
+    }
+  }
+}
+
+void TerminalHost::ReadInput() {
+  uint8_t bytes[4096];
+  ssize_t n = read(tty_->Fd(), bytes, sizeof bytes);
+  if (n == 0) Lost();
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN) return;
+    Lost();
+  }
+  uint64_t now = RealUs();
+  decoder_.Feed(bytes, static_cast<size_t>(n), now, events_);
+  Deliver(now);
+}
+
+void TerminalHost::Deliver(uint64_t nowUs) {
+  for (const InputEvent& event : events_) {
+    switch (event.kind) {
+      case InputEvent::Kind::KittyFlags:
+        if (!answered_) kitty_ = true;
+        continue;
+      case InputEvent::Kind::DeviceAttributes:
+        answered_ = true;
+        continue;
+      case InputEvent::Kind::ModeReport:
+        if (!answered_ && event.mode == 7) autowrapWasOn_ = event.value != 2 && event.value != 4;
+        if (!answered_ && event.mode == 25)
+          cursorWasVisible_ = event.value != 2 && event.value != 4;
+        continue;
+      case InputEvent::Kind::Keystroke:
+        if (!running_) {
+          early_.push_back(event);
+          continue;
+        }
+        PushKeystroke(event.ch, event.scan);
+        delivered_ = true;
+        continue;
+      default:
+        if (modifiers_.Apply(event, nowUs) && running_) {
+          SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
+          delivered_ = true;
+        }
+        continue;
+    }
+  }
+  events_.clear();
+}
+
+void TerminalHost::Timers(uint64_t nowUs) {
+  decoder_.Expire(nowUs, events_);
+  if (!events_.empty()) Deliver(nowUs);
+  bool changed = modifiers_.Expire(nowUs);
+  if (consoleShift_ && nowUs >= nextConsolePollUs_) {
+    uint8_t state = 0;
+    if (ReadConsoleShiftState(tty_->Fd(), state)) changed |= modifiers_.ApplyConsoleState(state);
+    nextConsolePollUs_ = nowUs + ConsolePollUs;
+  }
+  if (changed && running_) {
+    SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
+    delivered_ = true;
+  }
+  if (haveFrame_ && renderer_.HasBlink() && BlinkVisibleAt(nowUs) != blinkVisible_) Show();
+}
+
+void TerminalHost::HandleSignals() {
+  Tty::Noted noted = tty_->TakeSignals();
+  if (noted.continued) {
+    // Back from a stop: the shell may have changed the settings, and a SIGTSTP gave
+    // the screen back; take it all again and draw everything.
+    bool suspended = tty_->WasSuspended();
+    tty_->EnterRaw();
+    if (suspended && !tty_->ChangeModes(EnterSequence(), RestoreSequence())) Lost();
+    renderer_.Invalidate();
+  }
+  if (noted.resized || noted.continued) {
+    tty_->Size(columns_, rows_);
+    if (haveFrame_) Show();
+  }
+}
+
+void TerminalHost::Show() {
+  blinkVisible_ = BlinkVisibleAt(RealUs());
+  Send(renderer_.Render(frame_, blinkVisible_, columns_, rows_));
+}
+
+void TerminalHost::Send(const std::string& bytes) {
+  if (!bytes.empty() && !tty_->Write(bytes)) Lost();
+}
+
+void TerminalHost::Present(const Frame& frame) {
+  cells_.assign(frame.cells, frame.cells + 2 * frame.columns * frame.rows);
+  frame_ = frame;
+  frame_.cells = cells_.data();
+  haveFrame_ = true;
+  Show();
+}
+
+// The speaker has no voice in the terminal yet.
+void TerminalHost::ToneOn(uint32_t) {}
+void TerminalHost::ToneOff() {}
+
+void TerminalHost::End(const Frame& frame, const Ending& ending) {
+  if (ended_) return;
+  ended_ = true;
+  tty_->Restore();
+  if (ending.keepScreen) {
+    // The error box stays: drawn on the main screen once the alternate one is left.
+    std::string lines = renderer_.MainScreenLines(frame, columns_);
+    tty_->Write(lines);
+  }
+}
+
+void TerminalHost::Lost() {
+  ended_ = true;
+  tty_->Restore();
+  throw HostStop{};
+}
+
+}  // namespace daltrove

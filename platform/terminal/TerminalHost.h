@@ -1,0 +1,94 @@
+// The terminal host: the emulated PC in a real terminal. The screen is drawn on the
+// alternate screen, centred, only damaged cells sent; keys and modifier keys go into the
+// BIOS keyboard buffer and flag bytes; every wait blocks in poll() until input, a signal,
+// a blink change or the deadline; emulated costs are slept off, never spun.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+#include "platform/terminal/KeyDecoder.h"
+#include "platform/terminal/ModifierState.h"
+#include "platform/terminal/Renderer.h"
+#include "platform/terminal/Tty.h"
+
+namespace daltrove {
+
+class TerminalHost final : public Host {
+ public:
+  static constexpr uint64_t QueryWaitUs = 100'000;   // for the terminal's answers at start
+  static constexpr uint64_t DebtLimitUs = 2'000;     // emulated cost slept off beyond this
+  static constexpr uint64_t ConsolePollUs = 20'000;  // Linux console shift state, while waiting
+
+  // Opens the controlling terminal and takes it over; null and a reason when there is none.
+  static std::unique_ptr<TerminalHost> Open(std::string& error);
+  ~TerminalHost() override;
+
+  // No colours: the host presents a monochrome adapter (mode 7).
+  bool Monochrome() const { return tier_ == ColourTier::Monochrome; }
+  ColourTier Tier() const { return tier_; }
+  // The terminal speaks the kitty keyboard protocol, so modifier keys are seen.
+  bool ReportsModifiers() const { return kitty_ || consoleShift_; }
+
+  uint64_t NowUs() override;
+  void PassUs(uint32_t us) override;
+  void Poll() override;
+  void WaitUntil(uint64_t deadlineUs, bool wakeOnInput) override;
+  void Present(const Frame& frame) override;
+  void ToneOn(uint32_t hz) override;
+  void ToneOff() override;
+  void End(const Frame& frame, const Ending& ending) override;
+
+ private:
+  TerminalHost(std::unique_ptr<Tty> tty, ColourTier tier, bool linuxConsole);
+
+  void Start();
+  std::string EnterSequence() const;
+  std::string RestoreSequence() const;
+  uint64_t RealUs() const;
+  // Reads input, handles signals, blink and timeouts until realDeadlineUs, or until
+  // input has been delivered when wakeOnInput; at least one look at the terminal.
+  void Pump(uint64_t realDeadlineUs, bool wakeOnInput);
+  void ReadInput();
+  void Deliver(uint64_t nowUs);
+  void Timers(uint64_t nowUs);
+  void HandleSignals();
+  void Show();  // renders the last frame presented and writes it
+  void Send(const std::string& bytes);
+  [[noreturn]] void Lost();
+
+  std::unique_ptr<Tty> tty_;
+  ColourTier tier_;
+  bool linuxConsole_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  ModifierState modifiers_;
+  std::vector<InputEvent> events_;  // decoded and not yet delivered
+  std::vector<InputEvent> early_;   // keys that came before the program ran
+  bool running_ = false;            // the machine is there to take keys
+  bool flagsGiven_ = false;         // the early keys and flags have gone in
+  bool delivered_ = false;          // a key or a modifier change went in during this pump
+
+  std::vector<uint8_t> cells_;  // the last frame presented, for blink and redraws
+  Frame frame_{};
+  bool haveFrame_ = false;
+  bool blinkVisible_ = true;
+  int columns_ = 80;  // the terminal's size
+  int rows_ = 25;
+
+  uint64_t startUs_ = 0;  // the monotonic clock at start
+  uint64_t debtUs_ = 0;   // emulated cost not yet slept off
+
+  bool kitty_ = false;         // kitty keyboard protocol flags pushed
+  bool answered_ = false;      // the device-attributes answer came
+  bool autowrapWasOn_ = true;  // the terminal's modes before start, where it told
+  bool cursorWasVisible_ = true;
+  bool consoleShift_ = false;  // the Linux console's shift state can be read
+  uint64_t nextConsolePollUs_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace daltrove

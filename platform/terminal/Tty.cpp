@@ -1,0 +1,263 @@
+// The terminal device and the signal handlers. What a handler touches lives in one plain
+// record: the descriptor, the saved settings and the restore bytes, all set before the
+// handlers can need them, and only async-signal-safe calls are made from them.
+
+#include "platform/terminal/Tty.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace daltrove {
+
+namespace {
+
+// Signals that end the process: the terminal is given back, then the signal raised again.
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                 SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals only noted for the loop.
+constexpr int NotedSignals[] = {SIGWINCH, SIGCONT};
+constexpr size_t RestoreCapacity = 512;
+
+struct HandlerState {
+  int fd = -1;                    // the terminal
+  termios saved{};                // its settings at start
+  char restore[RestoreCapacity];  // the bytes that give back the modes
+  size_t restoreLength = 0;
+  volatile sig_atomic_t active = 0;     // raw mode and modes are in force
+  volatile sig_atomic_t suspended = 0;  // SIGTSTP gave everything back
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t continued = 0;
+  int pipeRead = -1;  // the self-pipe
+  int pipeWrite = -1;
+  struct sigaction previous[NSIG];  // dispositions to put back
+};
+
+HandlerState state;
+alignas(16) char alternateStack[64 * 1024];  // for SIGSEGV on stack overflow
+
+void WriteAllRaw(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, 100);
+        continue;
+      }
+      return;
+    }
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void RestoreNow() {
+  if (!state.active) return;
+  state.active = 0;
+  WriteAllRaw(state.fd, state.restore, state.restoreLength);
+  tcsetattr(state.fd, TCSADRAIN, &state.saved);
+}
+
+void OnEndingSignal(int sig) {
+  int savedErrno = errno;
+  RestoreNow();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(sig, &fallback, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  errno = savedErrno;
+}
+
+void OnStop(int) {
+  int savedErrno = errno;
+  if (state.active) {
+    RestoreNow();
+    state.suspended = 1;
+  }
+  raise(SIGSTOP);
+  errno = savedErrno;
+}
+
+void OnNotedSignal(int sig) {
+  int savedErrno = errno;
+  if (sig == SIGWINCH) state.resized = 1;
+  if (sig == SIGCONT) state.continued = 1;
+  char byte = static_cast<char>(sig);
+  ssize_t ignored = write(state.pipeWrite, &byte, 1);
+  (void)ignored;
+  errno = savedErrno;
+}
+
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, &state.previous[sig]);
+}
+
+// Holds off every signal the handlers take, for the life of the guard.
+class SignalGuard {
+ public:
+  SignalGuard() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalGuard() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+
+}  // namespace
+
+std::unique_ptr<Tty> Tty::Open(std::string& error) {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("no terminal to run in (/dev/tty: ") + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  if (!isatty(fd) || tcgetattr(fd, &state.saved) != 0) {
+    error = "no terminal to run in (/dev/tty is not a terminal)";
+    close(fd);
+    return nullptr;
+  }
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  state.fd = fd;
+  state.pipeRead = fds[0];
+  state.pipeWrite = fds[1];
+  state.active = 0;
+  state.suspended = 0;
+  state.restoreLength = 0;
+
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+  for (int sig : EndingSignals) Install(sig, OnEndingSignal, SA_ONSTACK);
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  for (int sig : NotedSignals) Install(sig, OnNotedSignal, SA_RESTART);
+  return std::unique_ptr<Tty>(new Tty(fd));
+}
+
+Tty::~Tty() {
+  Restore();
+  for (int sig : EndingSignals) sigaction(sig, &state.previous[sig], nullptr);
+  sigaction(SIGTSTP, &state.previous[SIGTSTP], nullptr);
+  for (int sig : NotedSignals) sigaction(sig, &state.previous[sig], nullptr);
+  close(state.pipeRead);
+  close(state.pipeWrite);
+  close(fd_);
+  state.fd = state.pipeRead = state.pipeWrite = -1;
+}
+
+int Tty::SignalFd() const {
+  return state.pipeRead;
+}
+
+void Tty::SetRestoreSequence(std::string_view bytes) {
+  SignalGuard guard;
+  size_t length = std::min(bytes.size(), RestoreCapacity);
+  std::memcpy(state.restore, bytes.data(), length);
+  state.restoreLength = length;
+}
+
+bool Tty::EnterRaw() {
+  termios raw = state.saved;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  SignalGuard guard;
+  if (tcsetattr(fd_, TCSADRAIN, &raw) != 0) return false;
+  state.active = 1;
+  state.suspended = 0;
+  return true;
+}
+
+bool Tty::ChangeModes(std::string_view bytes, std::string_view restore) {
+  SignalGuard guard;
+  bool written = Write(bytes);
+  size_t length = std::min(restore.size(), RestoreCapacity);
+  std::memcpy(state.restore, restore.data(), length);
+  state.restoreLength = length;
+  return written;
+}
+
+void Tty::Restore() {
+  SignalGuard guard;
+  RestoreNow();
+}
+
+bool Tty::WasSuspended() {
+  SignalGuard guard;
+  bool suspended = state.suspended != 0;
+  state.suspended = 0;
+  return suspended;
+}
+
+bool Tty::Write(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t length = bytes.size();
+  while (length > 0) {
+    ssize_t n = write(fd_, p, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd out{fd_, POLLOUT, 0};
+        poll(&out, 1, 100);
+        continue;
+      }
+      return false;
+    }
+    p += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void Tty::Size(int& columns, int& rows) const {
+  winsize size{};
+  if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns = size.ws_col;
+    rows = size.ws_row;
+  } else {
+    columns = 80;
+    rows = 25;
+  }
+}
+
+Tty::Noted Tty::TakeSignals() {
+  char bytes[64];
+  while (read(state.pipeRead, bytes, sizeof bytes) > 0) {
+  }
+  SignalGuard guard;
+  Noted noted{state.resized != 0, state.continued != 0};
+  state.resized = 0;
+  state.continued = 0;
+  return noted;
+}
+
+}  // namespace daltrove
