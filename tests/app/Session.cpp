@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CategoryBar.h"
+
 namespace daltrove {
 
 namespace {
@@ -11,8 +13,29 @@ namespace {
 // Enough Esc keys to leave the deepest screen: help over the dialog's field over a
 // pull-down over the bar.
 constexpr int ExitEscapes = 5;
+constexpr uint64_t ExitPauseMs = 1000;
 
 }  // namespace
+
+Script AtDirectionMenu(std::string_view category, int row) {
+  size_t item = 0;
+  while (item < CategoryBarItems.size() && category != CategoryBarItems[item].label) ++item;
+  EXPECT_LT(item, CategoryBarItems.size()) << "no category " << category;
+  Script keys;
+  keys.At(3500).Key(' ');
+  for (size_t i = 0; i < item; ++i) keys.Key(keys::Right);
+  keys.Key(keys::Enter);
+  for (int i = 1; i < row; ++i) keys.Key(keys::Down);
+  keys.Key(keys::Enter);
+  return keys;
+}
+
+Script InDialog(std::string_view category, int row, ConversionDirection direction) {
+  Script keys = AtDirectionMenu(category, row);
+  if (direction == MetricToImperial) keys.Key(keys::Down);
+  keys.Key(keys::Enter);
+  return keys;
+}
 
 RunResult Session(RunOptions options) {
   if (options.machine.screen.empty()) options.machine.screen = UserStartScreen();
@@ -27,7 +50,9 @@ RunResult Session(RunOptions options) {
   EXPECT_EQ(again.Frequencies(), run.Frequencies());
   EXPECT_EQ(again.endUs, run.endUs);
 
+  // The Esc keys come after a pause, so that no growing box swallows them.
   RunOptions leave = options;
+  leave.keys.After(ExitPauseMs);
   for (int i = 0; i < ExitEscapes; ++i) leave.keys.Key(keys::Esc);
   RunResult end = RunDaltrove(leave);
   const MachineConfig& machine = options.machine;

@@ -2,8 +2,10 @@
 // the keys of a script typed at their times, the screen looked at where the script ends.
 #pragma once
 
+#include <string_view>
 #include <utility>
 
+#include "app/Dialog.h"
 #include "app/Program.h"
 #include "tests/support/Harness.h"
 
@@ -36,6 +38,12 @@ inline RunResult RunDaltrove(const RunOptions& options = {}) {
 // the program ends, the status is 0, the four stacks are empty, the heap is given back
 // and the user's screen, cursor and mode are as they were at the start.
 RunResult Session(RunOptions options);
+
+// The user closes the title box, walks the bar with Right to the category, opens it,
+// walks down to the row and opens its dialog: the direction menu waits.
+Script AtDirectionMenu(std::string_view category, int row);
+// The same, then the direction chosen: the entry field waits.
+Script InDialog(std::string_view category, int row, ConversionDirection direction);
 
 // The screen the machine starts with in a session unless the test gives its own.
 inline std::vector<uint8_t> UserStartScreen() {

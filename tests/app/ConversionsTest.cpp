@@ -1,0 +1,84 @@
+// Every unit pair through the dialog: 0, 1 and 12.5 typed in both directions, and the
+// two lines the dialog shows, from a table of the expected results.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/Session.h"
+
+namespace daltrove {
+namespace {
+
+using namespace keys;
+
+struct Conversion {
+  std::string category;     // as on the bar
+  int row;                  // in the category's pull-down, from 1
+  bool toMetric;            // the direction chosen
+  std::string typed;        // the text typed into the field
+  std::string shownValue;   // the value as row 15 shows it
+  std::string shownResult;  // the result as row 17 shows it
+  std::string valueUnit;
+  std::string resultUnit;
+};
+
+std::vector<Conversion> LoadConversions() {
+  std::ifstream file(DALTROVE_APP_TEST_DATA "/conversions.tsv");
+  std::vector<Conversion> table;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream cells(line);
+    for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
+    if (fields.size() != 8) ADD_FAILURE() << "bad line: " << line;
+    if (fields.size() != 8) continue;
+    table.push_back({fields[0], std::stoi(fields[1]), fields[2] == "ImperialToMetric", fields[3],
+                     fields[4], fields[5], fields[6], fields[7]});
+  }
+  return table;
+}
+
+Script Converting(const Conversion& c) {
+  return InDialog(c.category, c.row, c.toMetric ? ImperialToMetric : MetricToImperial)
+      .Type(c.typed)
+      .Key(Enter);
+}
+
+std::string Padded(std::string text, size_t cells) {
+  text.resize(cells, ' ');
+  return text;
+}
+
+TEST(Conversions, EveryPairBothWaysShowsTheExpectedLines) {
+  std::vector<Conversion> table = LoadConversions();
+  ASSERT_EQ(table.size(), 59u * 6);
+  for (const Conversion& c : table) {
+    SCOPED_TRACE(testing::Message()
+                 << c.category << " " << c.row << " " << (c.toMetric ? "to metric" : "to imperial")
+                 << " " << c.typed);
+    RunResult run = RunDaltrove(Typed(Converting(c)));
+    ASSERT_EQ(run.reason, StopReason::ScriptOver) << run.Dump();
+    EXPECT_EQ(run.Text(15, 15, 54), Padded(c.shownValue + " " + c.valueUnit + " converts to", 54));
+    EXPECT_EQ(run.Text(15, 17, 56), Padded(c.shownResult + " " + c.resultUnit, 56));
+    EXPECT_EQ(run.Text(44, 11, 12), std::string(12, ' '));  // ready for the next value
+  }
+}
+
+TEST(Conversions, ATypicalSessionEndsCleanly) {
+  // One pair of each mode, checked as a whole session: repeatable, and the program's
+  // end after it leaves nothing behind.
+  for (const char* category : {"Area", "Temperature", "Fuel use"}) {
+    SCOPED_TRACE(category);
+    Conversion c{category, 1, false, "12.5", "", "", "", ""};
+    Session(Typed(Converting(c)));
+  }
+}
+
+}  // namespace
+}  // namespace daltrove
