@@ -2,6 +2,7 @@
 
 #include "platform/Machine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -60,7 +61,9 @@ void LoadConfig(const MachineConfig& config) {
     video[2 * i] = ' ';
     video[2 * i + 1] = 0x07;
   }
-  std::memcpy(video, config.screen.data(), std::min<size_t>(config.screen.size(), 2 * cells));
+  if (!config.screen.empty()) {
+    std::memcpy(video, config.screen.data(), std::min<size_t>(config.screen.size(), 2 * cells));
+  }
 
   std::string tail = config.commandTail.substr(0, 127);
   PokeByte(ProgramPrefixSeg, CommandTailOffset, static_cast<uint8_t>(tail.size()));

@@ -45,6 +45,7 @@ void EndAccess() { EnableInterrupts(); }
 
 // Copies count cells between video memory and a buffer, cell by cell under SnowCheck.
 void CopyCells(uint8_t* to, const uint8_t* from, uint16_t count) {
+  if (count == 0) return;  // a run of no cells has no storage to copy from or to
   if (!SnowCheck) {
     std::memmove(to, from, size_t{count} * 2);
     return;

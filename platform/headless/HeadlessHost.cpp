@@ -24,6 +24,7 @@ void HeadlessHost::CheckLimit() {
 }
 
 void HeadlessHost::PassUs(uint32_t us) {
+  if (timeObserver_ != nullptr) timeObserver_(nowUs_, nowUs_ + us);
   nowUs_ += us;
   CheckLimit();
 }
@@ -47,6 +48,7 @@ void HeadlessHost::Poll() {
 }
 
 void HeadlessHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
+  ++waits_;
   Poll();
   if (wakeOnInput && next_ < events_.size() && events_[next_].atUs <= deadlineUs) {
     nowUs_ = std::max(nowUs_, events_[next_].atUs);
@@ -63,11 +65,18 @@ void HeadlessHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
   Poll();
 }
 
-void HeadlessHost::Present(const Frame&) { ++presents_; }
+void HeadlessHost::Present(const Frame& frame) {
+  ++presents_;
+  if (presentObserver_ != nullptr) presentObserver_(frame);
+}
 
-void HeadlessHost::ToneOn(uint32_t hz) { tones_.push_back({nowUs_, hz}); }
+void HeadlessHost::ToneOn(uint32_t hz) {
+  tones_.push_back({nowUs_, hz});
+}
 
-void HeadlessHost::ToneOff() { tones_.push_back({nowUs_, 0}); }
+void HeadlessHost::ToneOff() {
+  tones_.push_back({nowUs_, 0});
+}
 
 void HeadlessHost::End(const Frame& frame, const Ending& ending) {
   ending_ = ending;

@@ -16,13 +16,18 @@ struct Tone {
 };
 
 enum class StopReason : uint8_t {
-  Exited,       // the program ended by itself
-  ScriptOver,   // the script was over and the program waited for a key
-  TimeLimit,    // the virtual time limit passed: a hang
+  Exited,      // the program ended by itself
+  ScriptOver,  // the script was over and the program waited for a key
+  TimeLimit,   // the virtual time limit passed: a hang
 };
 
 class HeadlessHost final : public Host {
  public:
+  // Watchers for tests that look inside a run: one called at every PassUs with the clock
+  // before and after (between two costs nothing else can pass time), one at every Present.
+  using TimeObserver = void (*)(uint64_t fromUs, uint64_t toUs);
+  using PresentObserver = void (*)(const Frame& frame);
+
   HeadlessHost(const Script& script, uint64_t limitUs);
 
   uint64_t NowUs() override { return nowUs_; }
@@ -38,8 +43,11 @@ class HeadlessHost final : public Host {
   const Ending& Result() const { return ending_; }
   const std::vector<Tone>& Tones() const { return tones_; }
   const std::vector<uint8_t>& Cells() const { return cells_; }  // the final screen
-  const Frame& Final() const { return final_; }  // cells point into Cells()
+  const Frame& Final() const { return final_; }                 // cells point into Cells()
   uint32_t Presents() const { return presents_; }
+  uint32_t Waits() const { return waits_; }  // WaitUntil calls: how often the program slept
+  void ObserveTime(TimeObserver observer) { timeObserver_ = observer; }
+  void ObservePresents(PresentObserver observer) { presentObserver_ = observer; }
   uint32_t KeysDropped() const { return dropped_; }
   uint32_t HeapAtEnd() const { return heapAtEnd_; }  // heap still held when it ended
 
@@ -57,6 +65,9 @@ class HeadlessHost final : public Host {
   std::vector<uint8_t> cells_;
   Frame final_{};
   uint32_t presents_ = 0;
+  uint32_t waits_ = 0;
+  TimeObserver timeObserver_ = nullptr;
+  PresentObserver presentObserver_ = nullptr;
   uint32_t dropped_ = 0;
   uint32_t heapAtEnd_ = 0;
 };

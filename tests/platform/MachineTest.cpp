@@ -1,12 +1,14 @@
-// The emulated PC: the retrace port, the keyboard buffer, modes, heap and the exit chain.
+// The emulated PC: the retrace port, memory and the BIOS data area as a program finds
+// them, the keyboard buffer, and the headless host that runs it.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Bios.h"
 #include "platform/Console.h"
-#include "platform/Exit.h"
-#include "platform/Heap.h"
 #include "platform/Machine.h"
+#include "platform/headless/HeadlessHost.h"
 #include "tests/support/Harness.h"
 
 namespace daltrove {
@@ -29,6 +31,78 @@ TEST(CgaStatus, RetraceBitsFollowTheClock) {
   EXPECT_LT(any, samples / 2);
 }
 
+TEST(CgaStatus, HorizontalRetraceInEveryShownLine) {
+  // Within each line of 63.6 us some microseconds show bit 0 and some do not.
+  for (int line = 0; line < 200; ++line) {
+    SCOPED_TRACE(line);
+    int set = 0;
+    for (int us = 0; us < 63; ++us) set += CgaStatus(line * 16667 / 262 + us) & 0x01;
+    EXPECT_GT(set, 5);
+    EXPECT_LT(set, 58);
+  }
+}
+
+TEST(PortIn, StatusPortCostsAMicrosecondOthersReadFF) {
+  static uint8_t other;
+  static uint8_t status;
+  static uint64_t elapsedUs;
+  RunHeadless({}, [] {
+    uint64_t startUs = NowUs();
+    other = PortIn(0x60);
+    status = PortIn(CgaStatusPort);
+    elapsedUs = NowUs() - startUs;
+  });
+  EXPECT_EQ(other, 0xFF);
+  EXPECT_EQ(status, CgaStatus(2));
+  EXPECT_EQ(elapsedUs, 2u);
+}
+
+TEST(Memory, ProgramFindsTheConfiguredMachine) {
+  RunOptions options;
+  options.machine.commandTail = " /s /C";
+  options.machine.cursorColumn = 4;
+  options.machine.cursorRow = 6;
+  options.machine.screen = UniformScreen('q', 0x1F);
+  static std::string tail;
+  static uint8_t cr;
+  static uint8_t mode;
+  static uint16_t columns;
+  static uint8_t row, column;
+  static uint8_t cell[2];
+  RunHeadless(options, [] {
+    uint8_t length = PeekByte(ProgramPrefixSeg, CommandTailOffset);
+    tail.assign(reinterpret_cast<const char*>(MemoryAt(ProgramPrefixSeg, CommandTailOffset + 1)),
+                length);
+    cr = PeekByte(ProgramPrefixSeg, CommandTailOffset + 1 + length);
+    mode = PeekByte(BiosDataSeg, VideoModeByte);
+    columns = PeekWord(BiosDataSeg, ColumnsWord);
+    column = PeekByte(BiosDataSeg, CursorPosWord);
+    row = PeekByte(BiosDataSeg, CursorPosWord + 1);
+    cell[0] = PeekByte(ColourVideoSeg, 2 * 1999);
+    cell[1] = PeekByte(ColourVideoSeg, 2 * 1999 + 1);
+  });
+  EXPECT_EQ(tail, " /s /C");
+  EXPECT_EQ(cr, '\r');
+  EXPECT_EQ(mode, 3);
+  EXPECT_EQ(columns, 80);
+  EXPECT_EQ(column, 4);
+  EXPECT_EQ(row, 6);
+  EXPECT_EQ(cell[0], 'q');
+  EXPECT_EQ(cell[1], 0x1F);
+}
+
+TEST(Memory, WordsAreLittleEndianAndSegmentsOverlap) {
+  static uint16_t word;
+  static uint8_t low;
+  RunHeadless({}, [] {
+    PokeWord(0x1000, 0x0010, 0xBEEF);
+    word = PeekWord(0x1001, 0x0000);  // the same linear address
+    low = PeekByte(0x1000, 0x0010);
+  });
+  EXPECT_EQ(word, 0xBEEF);
+  EXPECT_EQ(low, 0xEF);
+}
+
 void FillBufferProgram() {
   int accepted = 0;
   for (int i = 0; i < 20; ++i) accepted += PushKeystroke('a', 0x1E);
@@ -42,135 +116,83 @@ TEST(Keyboard, BufferHoldsFifteenKeys) {
   EXPECT_EQ(run.status, 0);
 }
 
-void ExtendedKeyProgram() {
-  ASSERT_TRUE(PushKeystroke(0, 0x3B));
-  EXPECT_EQ(ReadKeyChar(), 0);
-  EXPECT_TRUE(KeyAvailable());
-  EXPECT_EQ(ReadKeyChar(), 0x3B);
-  EXPECT_FALSE(KeyAvailable());
-}
-
-TEST(Keyboard, ExtendedKeyReadsInTwoSteps) {
-  EXPECT_EQ(RunHeadless({}, ExtendedKeyProgram).status, 0);
-}
-
-void FailingHeapProgram() {
-  HeapError = [](uint16_t) { return int{HeapReturnNull}; };
-  void* first = Allocate(10);
-  EXPECT_NE(first, nullptr);
-  EXPECT_EQ(Allocate(10), nullptr);  // the second request fails on purpose
-  void* third = Allocate(10);
-  EXPECT_NE(third, nullptr);
-  EXPECT_EQ(HeapBytesInUse(), 20u);
-  Release(first, 10);
-  EXPECT_EQ(Allocate(0), nullptr);
-}
-
-TEST(Heap, NthAllocationFailsThroughTheHook) {
+TEST(Keyboard, KeysBeyondAFullBufferAreDroppedAndCounted) {
   RunOptions options;
-  options.machine.failAllocation = 2;
-  RunResult run = RunHeadless(options, FailingHeapProgram);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.heapBytes, 10u);  // still held at the end, given back by the machine
-}
-
-TEST(Heap, WithoutAHookAFailedRequestEndsWith203) {
-  RunOptions options;
-  options.machine.failAllocation = 1;
-  RunResult run = RunHeadless(options, [] { Allocate(8); });
-  EXPECT_EQ(run.status, 203);
-}
-
-void ExitChainProgram() {
-  static ExitProc next;
-  next = ExitChain;
-  ExitChain = [] {
-    ExitChain = next;
-    PokeByte(ColourVideoSeg, 2 * 80 * 10, 'X');
-  };
-  RaiseFault(231);
-}
-
-TEST(Exit, FaultRunsTheChainAndReportsTheCode) {
-  RunResult run = RunHeadless({}, ExitChainProgram);
-  EXPECT_EQ(run.status, 231);
-  EXPECT_EQ(run.faultCode, 231);
-  EXPECT_EQ(run.Char(1, 11), 'X');
-  // No handler took the fault over, so the run time printed its own line.
-  EXPECT_NE(run.Dump().find("Runtime error 231 at "), std::string::npos) << run.Dump();
-}
-
-TEST(Exit, CtrlBreakWithBreakCheckEndsWith255) {
-  RunOptions options;
-  options.keys.At(10).CtrlBreak();
-  RunResult run = RunHeadless(options, [] { ReadKeyChar(); });
-  EXPECT_EQ(run.status, 255);
-  EXPECT_EQ(run.Text(1, 1, 2), "^C");
-}
-
-TEST(Exit, CtrlBreakWithoutBreakCheckReadsAsTwoZeros) {
-  RunOptions options;
-  options.keys.At(10).CtrlBreak();
+  options.keys.Gap(0).At(1).Type("abcdefghijklmnopqrst");  // 20 keys at once
+  static std::string read;
+  read.clear();
   RunResult run = RunHeadless(options, [] {
-    BreakCheck = false;
-    EXPECT_EQ(ReadKeyChar(), 0);
-    EXPECT_EQ(ReadKeyChar(), 0);
+    DelayMs(5);
+    while (KeyAvailable()) read += static_cast<char>(ReadKeyChar());
   });
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read, "abcdefghijklmno");
+  EXPECT_EQ(run.keysDropped, 5u);
 }
 
-struct ModeCase {
-  uint8_t startMode;
-  bool tall;
-  Adapter adapter;
-  uint16_t lastTextMode;
-  bool snowCheck;
-};
-
-TEST(Console, StartModeIsRecorded) {
-  const ModeCase cases[] = {
-      {3, false, Adapter::Vga, 3, false},           {3, false, Adapter::Cga, 3, true},
-      {0, false, Adapter::Cga, 0, true},            {7, false, Adapter::Mda, 7, false},
-      {3, true, Adapter::Vga, 3 | Font8x8, false},  {3, true, Adapter::Cga, 3, true},
-      {0x13, false, Adapter::Vga, 3, false},
-  };
-  for (const ModeCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << int{c.startMode} << " tall " << c.tall);
-    RunOptions options;
-    options.machine.mode = c.startMode;
-    options.machine.tallScreen = c.tall;
-    options.machine.adapter = c.adapter;
-    static uint16_t seenMode;
-    static bool seenSnow;
-    RunHeadless(options, [] {
-      seenMode = LastTextMode;
-      seenSnow = SnowCheck;
-    });
-    EXPECT_EQ(seenMode, c.lastTextMode);
-    EXPECT_EQ(seenSnow, c.snowCheck);
-  }
+TEST(Keyboard, BufferWrapsAround) {
+  static std::string read;
+  read.clear();
+  RunHeadless({}, [] {
+    for (int round = 0; round < 3; ++round) {
+      for (char ch = 'a'; ch < 'a' + 10; ++ch)
+        PushKeystroke(static_cast<uint8_t>(ch), ScanCodeOf(ch));
+      for (int i = 0; i < 10; ++i) read += static_cast<char>(ReadKeyChar());
+    }
+  });
+  EXPECT_EQ(read, "abcdefghijabcdefghijabcdefghij");
 }
 
-TEST(Console, DelayMsUntilInputCountsWholeSteps) {
+TEST(Keyboard, ShiftFlagsLandInTheDataArea) {
   RunOptions options;
-  options.keys.At(7).Key('x');  // 7 ms after power-on, mid-way through the wait
-  static uint64_t startUs;
-  static uint16_t steps;
-  RunResult run = RunHeadless(options, [] {
-    startUs = NowUs();
-    steps = DelayMsUntilInput(1000);
+  options.keys.At(3).Press(LeftShift | LeftAlt).At(6).Release(LeftShift);
+  static uint8_t flags[4];
+  RunHeadless(options, [] {
+    DelayMs(4);
+    flags[0] = PeekByte(BiosDataSeg, KbFlags1);
+    flags[1] = PeekByte(BiosDataSeg, KbFlags2);
+    DelayMs(4);
+    flags[2] = PeekByte(BiosDataSeg, KbFlags1);
+    flags[3] = PeekByte(BiosDataSeg, KbFlags2);
   });
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(steps, (7000 - startUs + 999) / 1000);
-  // The wait ends on a step boundary, plus the cost of the last key test.
-  EXPECT_GE(run.endUs, startUs + steps * 1000);
-  EXPECT_LE(run.endUs, startUs + steps * 1000 + KeyTestCostUs);
+  EXPECT_EQ(flags[0], 0x02);
+  EXPECT_EQ(flags[1], 0x02);
+  EXPECT_EQ(flags[2], 0x00);
+  EXPECT_EQ(flags[3], 0x02);
 }
 
 TEST(Headless, WaitingForAKeyAfterTheScriptStopsTheRun) {
   RunResult run = RunHeadless({}, [] { ReadKeyChar(); });
   EXPECT_EQ(run.status, -1);
   EXPECT_EQ(run.reason, StopReason::ScriptOver);
+}
+
+TEST(Headless, AHangStopsAtTheTimeLimit) {
+  RunOptions options;
+  options.limitMs = 50;
+  RunResult run = RunHeadless(options, [] {
+    for (;;) DelayMs(1);
+  });
+  EXPECT_EQ(run.status, -1);
+  EXPECT_EQ(run.reason, StopReason::TimeLimit);
+  EXPECT_LE(run.endUs, 51'000u);
+}
+
+TEST(Headless, WaitsJumpTheClockAndShowTheScreen) {
+  RunOptions options;
+  options.keys.At(7000).Key('k');
+  static uint32_t presents, waits;
+  static uint64_t keyAtUs;
+  RunHeadless(options, [] {
+    auto& host = static_cast<HeadlessHost&>(MachineHost());
+    DelayMs(1000);
+    ReadKeyChar();
+    keyAtUs = NowUs();
+    presents = host.Presents();
+    waits = host.Waits();
+  });
+  EXPECT_EQ(keyAtUs, 7'000'000u);
+  EXPECT_EQ(presents, 2u);
+  EXPECT_EQ(waits, 2u);
 }
 
 }  // namespace

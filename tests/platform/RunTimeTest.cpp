@@ -1,0 +1,161 @@
+// The run time's heap with its failure hook, and the end of a run: the exit chain, the
+// fault code and place, the status, and the run time's own message for an unhandled fault.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <source_location>
+
+#include "platform/Exit.h"
+#include "platform/Heap.h"
+#include "platform/Machine.h"
+#include "tests/support/Harness.h"
+
+namespace daltrove {
+namespace {
+
+void FailingHeapProgram() {
+  HeapError = [](uint16_t) { return int{HeapReturnNull}; };
+  void* first = Allocate(10);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(Allocate(10), nullptr);  // the second request fails on purpose
+  void* third = Allocate(10);
+  EXPECT_NE(third, nullptr);
+  EXPECT_EQ(HeapBytesInUse(), 20u);
+  Release(first, 10);
+  EXPECT_EQ(Allocate(0), nullptr);
+}
+
+TEST(Heap, NthAllocationFailsThroughTheHook) {
+  RunOptions options;
+  options.machine.failAllocation = 2;
+  RunResult run = RunHeadless(options, FailingHeapProgram);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.heapBytes, 10u);  // still held at the end, given back by the machine
+}
+
+TEST(Heap, WithoutAHookAFailedRequestEndsWith203) {
+  RunOptions options;
+  options.machine.failAllocation = 1;
+  RunResult run = RunHeadless(options, [] { Allocate(8); });
+  EXPECT_EQ(run.status, 203);
+}
+
+TEST(Heap, TheHookIsToldTheSizeAndMayAskToTryAgain) {
+  static uint16_t askedSize;
+  static int calls;
+  static void* block;
+  calls = 0;
+  RunOptions options;
+  options.machine.failAllocation = 1;
+  RunResult run = RunHeadless(options, [] {
+    HeapError = [](uint16_t size) {
+      askedSize = size;
+      ++calls;
+      return int{HeapRetry};
+    };
+    block = Allocate(123);
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(askedSize, 123);
+  EXPECT_NE(block, nullptr);
+}
+
+TEST(Heap, RequestsBeyondTheHeapSizeFail) {
+  RunOptions options;
+  options.machine.heapBytes = 100;
+  static void* blocks[3];
+  RunHeadless(options, [] {
+    HeapError = [](uint16_t) { return int{HeapReturnNull}; };
+    blocks[0] = Allocate(60);
+    blocks[1] = Allocate(60);  // 120 > 100
+    Release(blocks[0], 60);
+    blocks[2] = Allocate(100);
+  });
+  EXPECT_NE(blocks[0], nullptr);
+  EXPECT_EQ(blocks[1], nullptr);
+  EXPECT_NE(blocks[2], nullptr);
+}
+
+TEST(Heap, ReleasingWithTheWrongSizeIsAnInvalidPointerOperation) {
+  RunResult run = RunHeadless({}, [] { Release(Allocate(16), 8); });
+  EXPECT_EQ(run.status, 204);
+}
+
+void ExitChainProgram() {
+  static ExitProc next;
+  next = ExitChain;
+  ExitChain = [] {
+    ExitChain = next;
+    PokeByte(ColourVideoSeg, 2 * 80 * 10, 'X');
+  };
+  RaiseFault(231);
+}
+
+TEST(Exit, FaultRunsTheChainAndReportsTheCode) {
+  RunResult run = RunHeadless({}, ExitChainProgram);
+  EXPECT_EQ(run.status, 231);
+  EXPECT_EQ(run.faultCode, 231);
+  EXPECT_EQ(run.Char(1, 11), 'X');
+  // No handler took the fault over, so the run time printed its own line.
+  EXPECT_NE(run.Dump().find("Runtime error 231 at "), std::string::npos) << run.Dump();
+}
+
+TEST(Exit, HandlersRunNewestFirstEachPuttingBackTheNext) {
+  static std::string order;
+  static ExitProc nextOfFirst;
+  static ExitProc nextOfSecond;
+  order.clear();
+  RunResult run = RunHeadless({}, [] {
+    nextOfFirst = ExitChain;
+    ExitChain = [] {
+      ExitChain = nextOfFirst;
+      order += '1';
+    };
+    nextOfSecond = ExitChain;
+    ExitChain = [] {
+      ExitChain = nextOfSecond;
+      order += '2';
+    };
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(order, "21");
+}
+
+TEST(Exit, StatusIsTheCodesLowByteAndAnOrdinaryEndPrintsNothing) {
+  const struct {
+    int16_t code;
+    int status;
+  } cases[] = {{0, 0}, {7, 7}, {300, 44}, {-1, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    static int16_t code;
+    code = c.code;
+    RunOptions options;
+    options.machine.screen = PatternScreen();
+    RunResult run = RunHeadless(options, [] { Halt(code); });
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.cells, PatternScreen());
+  }
+}
+
+TEST(Exit, FaultPlaceNamesTheFileAndLine) {
+  static uint32_t here;
+  static std::source_location where;
+  RunResult run = RunHeadless({}, [] {
+    where = std::source_location::current();
+    here = PlaceOf(where);
+    RaiseFault(200, where);
+  });
+  EXPECT_EQ(run.status, 200);
+  EXPECT_EQ(here & 0xFFFF, where.line());
+  EXPECT_NE(here, 0u);
+  EXPECT_EQ(PlaceOf(where), here) << "stable";
+  char text[40];
+  std::snprintf(text, sizeof text, "Runtime error 200 at %04X:%04X.", here >> 16, here & 0xFFFF);
+  EXPECT_NE(run.Dump().find(text), std::string::npos) << run.Dump();
+}
+
+}  // namespace
+}  // namespace daltrove
