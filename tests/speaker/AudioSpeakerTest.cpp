@@ -60,15 +60,13 @@ class CapturedOutput {
       dup2(fileno(file_), fd);
     }
   }
-  ~CapturedOutput() { std::fclose(file_); }
+  ~CapturedOutput() {
+    Restore();
+    std::fclose(file_);
+  }
 
   std::string Text() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    for (int fd : {1, 2}) {
-      dup2(saved_[fd - 1], fd);
-      close(saved_[fd - 1]);
-    }
+    Restore();
     std::string text;
     std::rewind(file_);
     for (int ch; (ch = std::fgetc(file_)) != EOF;) text += static_cast<char>(ch);
@@ -76,8 +74,19 @@ class CapturedOutput {
   }
 
  private:
+  void Restore() {
+    if (saved_[0] < 0) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    for (int fd : {1, 2}) {
+      dup2(saved_[fd - 1], fd);
+      close(saved_[fd - 1]);
+      saved_[fd - 1] = -1;
+    }
+  }
+
   std::FILE* file_;
-  int saved_[2];
+  int saved_[2];  // the real standard output and error, -1 once given back
 };
 
 std::string TempPath(const std::string& name) {
