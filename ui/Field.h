@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -12,16 +13,24 @@
 
 namespace daltrove {
 
-using CharSet = std::bitset<256>;
+using CharSet = std::bitset<256>;  // one bit for each character code
 
 CharSet MakeCharSet(std::string_view chars);
 
 class ScreenField {
  public:
-  // Obtains the field from the heap (fault 236 when there is none) and stores the values.
-  static ScreenField* Init(std::string_view text, uint8_t column, uint8_t row, uint8_t width,
-                           const CharSet& allowed, bool upcase, uint8_t attr);
-  virtual void Done();  // hides the cursor and gives the field back
+  // Obtains a field of type T (this type or one derived from it, constructible from
+  // the same values) from the run time's heap, fault 236 when there is none, and stores
+  // the values; the text is cut to width. Draws nothing.
+  template <class T = ScreenField>
+  static T* Init(std::string_view text, uint8_t column, uint8_t row, uint8_t width,
+                 const CharSet& allowed, bool upcase, uint8_t attr) {
+    void* block = Obtain(sizeof(T));
+    T* field = new (block) T(text, column, row, width, allowed, upcase, attr);
+    static_cast<ScreenField*>(field)->blockBytes_ = sizeof(T);
+    return field;
+  }
+  virtual void Done();  // hides the cursor and gives the field back to the heap
   virtual void Idle();  // called while Edit waits for a key
 
   void Draw();
@@ -36,15 +45,18 @@ class ScreenField {
   virtual ~ScreenField() = default;
 
  private:
-  char text_[256];     // the entered text, never longer than width
-  uint8_t length_;     // its length
-  uint8_t column_;     // screen column of the first cell
-  uint8_t row_;        // screen row
-  uint8_t width_;      // cells, and the longest text
-  CharSet allowed_;    // characters that may be typed
-  bool upcase_;        // a to z stored as A to Z
-  uint8_t attr_;       // attribute of all cells
-  bool finished_;      // set by the key that ends Edit
+  static void* Obtain(uint16_t bytes);  // Allocate, or fault 236
+
+  uint8_t length_;       // length of the entered text, never more than width
+  char text_[255];       // the entered text's characters
+  uint8_t column_;       // screen column of the first cell
+  uint8_t row_;          // screen row
+  uint8_t width_;        // cells, and the longest text
+  CharSet allowed_;      // characters that may be typed
+  bool upcase_;          // a to z stored as A to Z
+  uint8_t attr_;         // attribute of all cells
+  bool finished_;        // set by the key that ends Edit
+  uint16_t blockBytes_;  // size of the heap block that holds the object, for Done
 };
 
 }  // namespace daltrove

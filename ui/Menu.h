@@ -4,17 +4,32 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "ui/Keyboard.h"
 
 namespace daltrove {
 
+// A text of at most N characters kept inside its record: a length byte, then the
+// characters, so that the record needs no storage of its own.
+template <uint8_t N>
+struct ShortText {
+  uint8_t length;  // characters in use
+  char chars[N];   // the characters; those past length mean nothing
+
+  std::string_view View() const { return {chars, length}; }
+  void Assign(std::string_view text) {
+    length = static_cast<uint8_t>(text.size() < N ? text.size() : N);
+    std::memcpy(chars, text.data(), length);
+  }
+};
+
 enum MenuKind : uint8_t { Bar = 0, PullDown = 1, Standalone = 2 };
 
 struct MenuItem {
-  char label[41];       // displayed label: a space, the label, spaces to the label width
-  char hint[81];        // displayed hint: the hint, a full stop, spaces to the hint width
+  ShortText<40> label;  // displayed label: a space, the label, spaces to the label width
+  ShortText<80> hint;   // displayed hint: the hint, a full stop, spaces to the hint width
   uint16_t number;      // 1 for the first item, then one more than the item before
   uint16_t hotPos;      // position of the hot-key character in the label as given
   uint16_t column;      // screen column of the label's leading space
@@ -44,22 +59,28 @@ struct Menu {
   Menu* previous;            // the menu beneath on the stack
 };
 
-extern Menu* CurrentMenu;
-extern KeyCode PendingMenuKey;
+extern Menu* CurrentMenu;       // the top of the menu stack; none at start
+extern KeyCode PendingMenuKey;  // 0, or Left/Right handed from a pull-down to the bar
 
 void MenuBegin(MenuKind kind, uint16_t labelWidth, uint16_t hintWidth, uint16_t hintColumn,
                uint16_t hintRow, uint16_t normalAttr, uint16_t hotAttr, uint16_t selectedAttr,
                uint16_t selectedHotAttr, uint16_t hintAttr, IdleProc idle);
-void MenuAddItem(std::string_view label, std::string_view hint, uint16_t hotPos,
-                 uint16_t column, uint16_t row, uint16_t upNumber, uint16_t downNumber);
+void MenuAddItem(std::string_view label, std::string_view hint, uint16_t hotPos, uint16_t column,
+                 uint16_t row, uint16_t upNumber, uint16_t downNumber);
+// Obtains and fills one item for CurrentMenu (fault 231 when the heap is exhausted);
+// MenuAddItem links it into the ring.
+MenuItem* BuildItem(std::string_view label, std::string_view hint, uint16_t hotPos, uint16_t column,
+                    uint16_t row, uint16_t upNumber, uint16_t downNumber);
 void MenuShow();
 void MenuRun(uint16_t& itemNumber, KeyCode& key);
+void MenuKey(KeyCode& key, bool& done);
 void MenuEnd();
 MenuItem* FindItem(uint16_t n);
 MenuItem* FindHotKey(KeyCode key);
 void DrawItemNormal(MenuItem* item);
 void DrawItemSelected(MenuItem* item);
 
+// Puts CurrentMenu and PendingMenuKey back to their state at program load.
 void ResetMenuState();
 
 }  // namespace daltrove

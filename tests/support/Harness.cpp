@@ -4,6 +4,7 @@
 
 #include "platform/Exit.h"
 #include "ui/Keyboard.h"
+#include "ui/Menu.h"
 #include "ui/Screen.h"
 #include "ui/Windows.h"
 
@@ -53,6 +54,7 @@ std::string RunResult::Dump() const {
 }
 
 RunResult RunHeadless(const RunOptions& options, void (*program)()) {
+  ResetMenuState();
   ResetScreenState();
   ResetWindowState();
   SoundOn = false;
@@ -76,7 +78,7 @@ RunResult RunHeadless(const RunOptions& options, void (*program)()) {
   result.runStackEmpty = RunStack == nullptr;
   result.blockStackEmpty = BlockStack == nullptr;
   result.windowStackEmpty = WindowStack == nullptr;
-  result.menuStackEmpty = true;
+  result.menuStackEmpty = CurrentMenu == nullptr;
   result.heapBytes = host.HeapAtEnd();
   result.keysDropped = host.KeysDropped();
   return result;

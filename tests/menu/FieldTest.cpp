@@ -1,0 +1,243 @@
+// The entry field driven through whole runs: what is taken and what refused, the keys
+// that end editing, the cells and the cursor, the clicks and buzzes, and the idle call.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Console.h"
+#include "tests/menu/TestKeys.h"
+#include "ui/Field.h"
+#include "ui/Screen.h"
+
+namespace daltrove {
+namespace {
+
+constexpr uint8_t FieldAttr = 0x4F;
+constexpr uint8_t BlankAttr = 0x07;
+const char* const NumberChars = "0123456789-.";
+
+// What one Show and Edit gave back.
+struct Probe {
+  bool returned;     // Edit came back to the program
+  KeyCode key;       // the key that ended it
+  std::string text;  // GetText afterwards
+  int cursorColumn;  // the text cursor afterwards, from 1
+  int cursorRow;
+};
+Probe probe;
+
+RunOptions Options(const KeyList& keys) {
+  RunOptions options;
+  options.keys = ScriptOf(keys);
+  options.machine.screen = UniformScreen('.', BlankAttr);
+  return options;
+}
+
+void ShowEditRecord(ScreenField* field) {
+  probe = {};
+  field->Show();
+  field->Edit(probe.key);
+  probe.text = field->GetText();
+  uint8_t start, end, column, row;
+  GetCursor(0, start, end, column, row);
+  probe.cursorColumn = column + 1;
+  probe.cursorRow = row + 1;
+  probe.returned = true;
+}
+
+struct EditCase {
+  const char* start;  // the text given to Init
+  KeyList keys;
+  std::string text;     // the text afterwards
+  KeyCode key;          // the key that ended editing
+  const char* effects;  // C click, E error buzz
+  int cursorColumn;
+  const char* allowed = NumberChars;
+  bool upcase = false;
+};
+
+TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
+  const std::string full = "123456789012";
+  const EditCase cases[] = {
+      {"", {Typed('1'), Typed('2'), keys::Enter}, "12", key::Enter, "CCC", 46},
+      {"",
+       {Typed('-'), Typed('0'), Typed('.'), Typed('5'), keys::Enter},
+       "-0.5",
+       key::Enter,
+       "CCCCC",
+       48},
+      {"", {Typed('1'), Typed('a'), Typed('X'), keys::Enter}, "1", key::Enter, "CCECEC", 45},
+      {"7", {Typed(' '), keys::Tab, keys::Enter}, "7", key::Enter, "CECEC", 45},
+      {"",
+       {Typed('1'), Typed('2'), Typed('3'), Typed('4'), Typed('5'), keys::Enter},
+       "12345",
+       key::Enter,
+       "CCCCCC",
+       49},
+      {full.c_str(), {Typed('3'), keys::Enter}, full, key::Enter, "CEC", 55},
+      {full.c_str(), {keys::Enter}, full, key::Enter, "C", 55},
+      {full.c_str(), {keys::BackSpace, keys::Enter}, "12345678901", key::Enter, "CC", 55},
+      {full.c_str(), {keys::Left, keys::Left, keys::Enter}, "1234567890", key::Enter, "CCC", 54},
+      {full.c_str(), {keys::Del, keys::Enter}, "", key::Enter, "CC", 44},
+      {"", {keys::BackSpace, keys::Enter}, "", key::Enter, "CEC", 44},
+      {"", {keys::Left, keys::Enter}, "", key::Enter, "CEC", 44},
+      {"", {keys::Del, keys::Enter}, "", key::Enter, "CC", 44},
+      {"3.5", {keys::Esc}, "3.5", key::Esc, "C", 47},
+      {"3.5", {keys::Right}, "3.5", key::Right, "C", 47},
+      {"3.5", {keys::Up}, "3.5", key::Up, "C", 47},
+      {"3.5", {keys::F1}, "3.5", key::F1, "C", 47},
+      {"3.5", {keys::F10}, "3.5", key::F10, "C", 47},
+      // Control characters and graphics are allowed like any other code.
+      {"",
+       {keys::Tab, Keystroke{200, 0}, Typed('1'), keys::Enter},
+       "\t\310",
+       key::Enter,
+       "CCCEC",
+       46,
+       "\t\310"},
+      // The set is asked about the character as typed; the stored one is upper-cased.
+      {"",
+       {Typed('a'), Typed('A'), Typed('b'), keys::Enter},
+       "A",
+       key::Enter,
+       "CCECEC",
+       45,
+       "a",
+       true},
+      {"", {Typed('a'), keys::Enter}, "a", key::Enter, "CC", 45, "a", false},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(std::string("start \"") + c.start + "\" keys " + Describe(c.keys));
+    static const EditCase* current;
+    current = &c;
+    RunResult run = RunHeadless(Options(c.keys), [] {
+      SoundOn = true;
+      ScreenField* field = ScreenField::Init(
+          current->start, 44, 11, 12, MakeCharSet(current->allowed), current->upcase, FieldAttr);
+      ShowEditRecord(field);
+      field->Done();
+    });
+    EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
+    EXPECT_TRUE(probe.returned);
+    EXPECT_EQ(probe.key, c.key);
+    EXPECT_EQ(probe.text, c.text);
+    EXPECT_EQ(Effects(run), c.effects);
+    EXPECT_EQ(probe.cursorColumn, c.cursorColumn);
+    EXPECT_EQ(probe.cursorRow, 11);
+    std::string cells = c.text;
+    cells.resize(12, ' ');
+    EXPECT_EQ(run.Text(44, 11, 12), cells);
+    for (int column = 44; column < 56; ++column) EXPECT_EQ(run.Attr(column, 11), FieldAttr);
+    EXPECT_EQ(run.Text(43, 11, 1), ".");
+    EXPECT_EQ(run.Text(56, 11, 1), ".");
+    EXPECT_EQ(run.Attr(56, 11), BlankAttr);
+    EXPECT_FALSE(run.cursorVisible);  // Done hid it
+    EXPECT_EQ(run.heapBytes, 0u);
+  }
+}
+
+TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
+  RunResult run = RunHeadless(
+      Options({Typed('1'), Typed('x'), keys::BackSpace, keys::BackSpace, Typed('9'), keys::Enter}),
+      [] {
+        ScreenField* field =
+            ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
+        ShowEditRecord(field);
+        field->Done();
+      });
+  EXPECT_EQ(probe.text, "9");
+  EXPECT_EQ(probe.key, key::Enter);
+  EXPECT_TRUE(run.tones.empty());
+}
+
+TEST(ScreenFieldEdit, EditingGoesOnAfterTheFieldIsShownAgain) {
+  RunResult run = RunHeadless(Options({Typed('4'), keys::F10, Typed('2'), keys::Enter}), [] {
+    ScreenField* field =
+        ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
+    ShowEditRecord(field);
+    EXPECT_EQ(probe.key, key::F10);
+    field->SetText("0.5");
+    ShowEditRecord(field);
+    field->Done();
+  });
+  EXPECT_EQ(probe.text, "0.52");
+  EXPECT_EQ(run.Text(44, 11, 12), "0.52        ");
+}
+
+TEST(ScreenField, InitAndSetTextCutToTheWidthAndDrawNothing) {
+  static std::string afterInit;
+  static std::string afterSetText;
+  static std::string afterShortText;
+  RunResult run = RunHeadless(Options({}), [] {
+    ScreenField* field = ScreenField::Init("12345678901234567890", 44, 11, 12,
+                                           MakeCharSet(NumberChars), false, FieldAttr);
+    afterInit = field->GetText();
+    field->SetText("98765432109876543210");
+    afterSetText = field->GetText();
+    field->SetText("");
+    afterShortText = field->GetText();
+    field->SetText("5");
+  });
+  EXPECT_EQ(afterInit, "123456789012");
+  EXPECT_EQ(afterSetText, "987654321098");
+  EXPECT_EQ(afterShortText, "");
+  EXPECT_EQ(run.Row(11), std::string(80, '.'));
+}
+
+TEST(ScreenField, ShowTurnsTheCursorOnAndDoneTurnsItOff) {
+  RunResult shown = RunHeadless(Options({}), [] {
+    ScreenField* field =
+        ScreenField::Init("123", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
+    field->Show();
+  });
+  EXPECT_TRUE(shown.cursorVisible);
+  EXPECT_EQ(shown.cursorColumn, 47);
+  EXPECT_EQ(shown.cursorRow, 11);
+  EXPECT_EQ(shown.Text(44, 11, 12), "123         ");
+
+  RunResult done = RunHeadless(Options({}), [] {
+    ScreenField* field =
+        ScreenField::Init("123", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
+    field->Show();
+    field->Done();
+  });
+  EXPECT_FALSE(done.cursorVisible);
+  EXPECT_EQ(done.heapBytes, 0u);
+}
+
+// A derived field whose idle operation counts its calls and lets time pass.
+class CountingField : public ScreenField {
+ public:
+  CountingField(std::string_view text, uint8_t column, uint8_t row, uint8_t width,
+                const CharSet& allowed, bool upcase, uint8_t attr)
+      : ScreenField(text, column, row, width, allowed, upcase, attr) {}
+  void Idle() override {
+    ++calls;
+    DelayMs(1);
+  }
+  static inline int calls = 0;
+  char extra[100];  // makes the object larger than the base, for the release in Done
+};
+
+TEST(ScreenField, EditCallsTheDerivedIdleWhileNoKeyWaits) {
+  CountingField::calls = 0;
+  Script script;
+  script.At(30).Key('7').After(20).Key(keys::Enter);
+  RunOptions options;
+  options.keys = script;
+  RunResult run = RunHeadless(options, [] {
+    auto* field = ScreenField::Init<CountingField>("", 44, 11, 12, MakeCharSet(NumberChars), false,
+                                                   FieldAttr);
+    ShowEditRecord(field);
+    field->Done();
+  });
+  EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
+  EXPECT_EQ(probe.text, "7");
+  EXPECT_EQ(probe.key, key::Enter);
+  EXPECT_GT(CountingField::calls, 1);
+  EXPECT_EQ(run.heapBytes, 0u);
+}
+
+}  // namespace
+}  // namespace daltrove
