@@ -95,8 +95,8 @@ struct WaitCase {
   uint64_t notBeforeUs;  // the wait ends at this time or within a millisecond after it
 };
 
-// The program types nothing itself: it waits 5 ms, so that keys at 0 are typed before
-// the wait, then waits.
+// Runs one case of a wait; the programs that wait 5 ms first make keys at 0 come before
+// the wait is called.
 void RunWait(const WaitCase& c, void (*program)()) {
   SCOPED_TRACE(c.name);
   RunOptions options;
