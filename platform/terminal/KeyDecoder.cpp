@@ -269,12 +269,17 @@ char32_t UsShift(char32_t c) {
   return c;
 }
 
-// A typed character: its CP437 code and, for ASCII, the scan code of its US key.
-void EmitText(std::vector<InputEvent>& out, char32_t codePoint, int keyForScan) {
+// A typed character: its CP437 code and the scan code of the key that typed it, where the
+// terminal names the key (kitty), else of the character's key on a US keyboard.
+void EmitText(std::vector<InputEvent>& out, char32_t codePoint, int key) {
   int code = UnicodeToCp437(codePoint);
   if (code < 0) return;
-  uint8_t scan = keyForScan > 0 && keyForScan < 0x80 ? UsScan[keyForScan] : 0;
-  if (codePoint < 0x80) scan = UsScan[codePoint];
+  uint8_t scan = 0;
+  if (key > 0) {
+    if (key < 0x80) scan = UsScan[key];
+  } else if (codePoint < 0x80) {
+    scan = UsScan[codePoint];
+  }
   Emit(out, {static_cast<uint8_t>(code), scan});
 }
 
