@@ -165,8 +165,7 @@ TEST(PullDowns, RightAndLeftWalkAroundTheBar) {
       Script keys = OnTheBar();
       for (int i = 0; i < start; ++i) keys.Key(Right);
       keys.Key(Enter).Key(Down).Key(right ? Right : Left);
-      RunResult run = RunDaltrove(Typed(keys));
-      ExpectPullDown(run, to);
+      ExpectPullDown(Session(Typed(keys)), to);
     }
   }
   // One long walk all the way round and back, then out of it.

@@ -1,5 +1,6 @@
 // Every unit pair through the dialog: 0, 1 and 12.5 typed in both directions, and the
-// two lines the dialog shows, from a table of the expected results.
+// two lines the dialog shows, from a table of the expected results. Each is a whole
+// session: repeatable, and ending cleanly when the user leaves.
 
 #include <gtest/gtest.h>
 
@@ -62,21 +63,10 @@ TEST(Conversions, EveryPairBothWaysShowsTheExpectedLines) {
     SCOPED_TRACE(testing::Message()
                  << c.category << " " << c.row << " " << (c.toMetric ? "to metric" : "to imperial")
                  << " " << c.typed);
-    RunResult run = RunDaltrove(Typed(Converting(c)));
-    ASSERT_EQ(run.reason, StopReason::ScriptOver) << run.Dump();
+    RunResult run = Session(Typed(Converting(c)));
     EXPECT_EQ(run.Text(15, 15, 54), Padded(c.shownValue + " " + c.valueUnit + " converts to", 54));
     EXPECT_EQ(run.Text(15, 17, 56), Padded(c.shownResult + " " + c.resultUnit, 56));
     EXPECT_EQ(run.Text(44, 11, 12), std::string(12, ' '));  // ready for the next value
-  }
-}
-
-TEST(Conversions, ATypicalSessionEndsCleanly) {
-  // One pair of each mode, checked as a whole session: repeatable, and the program's
-  // end after it leaves nothing behind.
-  for (const char* category : {"Area", "Temperature", "Fuel use"}) {
-    SCOPED_TRACE(category);
-    Conversion c{category, 1, false, "12.5", "", "", "", ""};
-    Session(Typed(Converting(c)));
   }
 }
 

@@ -213,7 +213,7 @@ TEST(Modes, TemperatureWithItsOffsetAndFuelUseAsAReciprocal) {
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.category << " " << c.typed);
     RunResult run =
-        RunDaltrove(Typed(InDialog(c.category, c.row, c.direction).Type(c.typed).Key(Enter)));
+        Session(Typed(InDialog(c.category, c.row, c.direction).Type(c.typed).Key(Enter)));
     EXPECT_EQ(run.Text(15, 15, 54), Padded(std::string(c.valueLine) + " converts to", 54));
     EXPECT_EQ(run.Text(15, 17, 56), Padded(c.resultLine, 56));
     EXPECT_EQ(LastResult, c.exact);
@@ -281,6 +281,46 @@ TEST(Recall, WarnsWheneverTheResultDoesNotFitTheFieldWhole) {
     } else {
       EXPECT_EQ(shown.Text(44, 11, 12), Padded(c.field, 12));
       EXPECT_TRUE(shown.cursorVisible);
+    }
+  }
+}
+
+// A dialog opened with a last result already there, as an earlier dialog left it.
+double presetResult = 0;
+
+void DialogAfterAResult() {
+  ChooseColourScheme();
+  LastResult = presetResult;
+  ConversionDialog("Inch(es)", "Centimetre(s)", Scale, 2.54);
+}
+
+TEST(Recall, TheExamplesOfLastResults) {
+  struct Case {
+    double lastResult;
+    bool warning;
+    const char* field;
+  };
+  const Case cases[] = {
+      {123456789012, true, "123456789010"},
+      {-12345678901, true, "-12345678901"},
+      {-1234567890.12, true, "-1234567890."},  // 13 characters: the point is kept, a digit lost
+      {12345678901, false, "12345678901"},
+      {-12345678.12, false, "-12345678.12"},
+      {0, false, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    presetResult = c.lastResult;
+    Script keys = Script{}.At(100).Key(Enter).Key(F10);
+    ResetAppState();
+    RunResult shown = RunHeadless(StoppedAt(LastKeyMs(keys) + 1000, keys), DialogAfterAResult);
+    if (c.warning) {
+      ExpectWarning(shown);
+      ResetAppState();
+      RunResult after = RunHeadless(Typed(Script(keys).Key(' ')), DialogAfterAResult);
+      EXPECT_EQ(after.Text(44, 11, 12), Padded(c.field, 12));
+    } else {
+      EXPECT_EQ(shown.Text(44, 11, 12), Padded(c.field, 12));
     }
   }
 }

@@ -83,6 +83,13 @@ TEST(TitleBox, ALaterKeyClosesItAtOnceAndGoesNoFurther) {
   EXPECT_EQ(run.Char(20, 13), 176);
 }
 
+TEST(TitleBox, ShiftHeldDownAfterTheGuardClosesItToo) {
+  RunResult run = Session(Typed(Script{}.At(4000).Press(LeftShift).Release(LeftShift)));
+  EXPECT_LT(run.endUs, 4200'000u);
+  EXPECT_EQ(run.Text(8, 3, 6), "Length");
+  EXPECT_EQ(run.Char(18, 11), 176);
+}
+
 struct SwitchCase {
   const char* tail;
   uint8_t mode;
