@@ -43,19 +43,19 @@ void ExitBegin() {
   faulted = false;
 }
 
-uint32_t PlaceOf(const std::source_location& where) {
-  std::string_view file = where.file_name();
-  size_t slash = file.find_last_of('/');
-  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+uint32_t PlaceOf(const char* file, uint32_t line) {
+  std::string_view name = file;
+  size_t slash = name.find_last_of('/');
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
   uint32_t hash = 2166136261u;  // FNV-1a of the file's name: a stable number per file
-  for (char ch : file) hash = (hash ^ static_cast<uint8_t>(ch)) * 16777619u;
+  for (char ch : name) hash = (hash ^ static_cast<uint8_t>(ch)) * 16777619u;
   uint32_t fileNumber = (hash ^ (hash >> 16)) & 0xFFFF;
-  return fileNumber << 16 | (where.line() & 0xFFFF);
+  return fileNumber << 16 | (line & 0xFFFF);
 }
 
-void RaiseFault(uint16_t code, std::source_location where) {
+void RaiseFault(uint16_t code, const char* file, uint32_t line) {
   FaultCode = static_cast<int16_t>(code);
-  FaultLocation = PlaceOf(where);
+  FaultLocation = PlaceOf(file, line);
   faulted = true;
   RunExitChain();
 }

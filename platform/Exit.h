@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 namespace daltrove {
 
@@ -14,10 +13,11 @@ extern int16_t FaultCode;      // 0 on an ordinary end
 extern uint32_t FaultLocation; // 0 when no fault is being reported
 
 // A fault's place: the high half numbers the source file, the low half is the line.
-uint32_t PlaceOf(const std::source_location& where);
+uint32_t PlaceOf(const char* file, uint32_t line);
 
-[[noreturn]] void RaiseFault(uint16_t code,
-                             std::source_location where = std::source_location::current());
+// The defaults name the caller's file and line (builtins that GCC and clang both have).
+[[noreturn]] void RaiseFault(uint16_t code, const char* file = __builtin_FILE(),
+                             uint32_t line = __builtin_LINE());
 [[noreturn]] void Halt(int16_t code);
 
 }  // namespace daltrove

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <source_location>
 
 #include "platform/Exit.h"
 #include "platform/Heap.h"
@@ -142,16 +141,17 @@ TEST(Exit, StatusIsTheCodesLowByteAndAnOrdinaryEndPrintsNothing) {
 
 TEST(Exit, FaultPlaceNamesTheFileAndLine) {
   static uint32_t here;
-  static std::source_location where;
+  static uint32_t line;
   RunResult run = RunHeadless({}, [] {
-    where = std::source_location::current();
-    here = PlaceOf(where);
-    RaiseFault(200, where);
+    line = __LINE__ + 1;
+    RaiseFault(200);
   });
+  here = PlaceOf(__FILE__, line);
   EXPECT_EQ(run.status, 200);
-  EXPECT_EQ(here & 0xFFFF, where.line());
-  EXPECT_NE(here, 0u);
-  EXPECT_EQ(PlaceOf(where), here) << "stable";
+  EXPECT_EQ(run.faultCode, 200);
+  EXPECT_EQ(here & 0xFFFF, line);
+  EXPECT_NE(here >> 16, 0u);
+  EXPECT_EQ(PlaceOf("elsewhere/RunTimeTest.cpp", line), here) << "the folder does not count";
   char text[40];
   std::snprintf(text, sizeof text, "Runtime error 200 at %04X:%04X.", here >> 16, here & 0xFFFF);
   EXPECT_NE(run.Dump().find(text), std::string::npos) << run.Dump();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <source_location>
 #include <string>
 
 #include "platform/Console.h"
@@ -93,20 +92,20 @@ TEST(FatalErrorHandler, ShowsPlaceAndMessageForEachKindOfCode) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.code);
     static uint16_t code;
-    static std::source_location where;
+    static uint32_t line;
     code = c.code;
     RunOptions options;
     options.machine.screen = PatternScreen();
     RunResult run = RunHeadless(options, [] {
       InstallAllocationPolicy();
       InstallFatalErrorHandler();
-      where = std::source_location::current();
-      RaiseFault(code, where);
+      line = __LINE__;
+      RaiseFault(code, __FILE__, line);
     });
     EXPECT_EQ(run.status, c.code & 0xFF);
     EXPECT_EQ(run.reason, StopReason::Exited);
     EXPECT_EQ(run.mode, 2);
-    ExpectErrorScreen(run, PlaceText(PlaceOf(where)), c.second);
+    ExpectErrorScreen(run, PlaceText(PlaceOf(__FILE__, line)), c.second);
   }
 }
 
