@@ -15,6 +15,7 @@
 #include "platform/Console.h"
 #include "platform/Host.h"
 #include "platform/Machine.h"
+#include "platform/terminal/Renderer.h"
 #include "ui/Menu.h"
 #include "ui/Screen.h"
 #include "ui/Windows.h"
@@ -147,6 +148,56 @@ void ParseNumberBench(benchmark::State& state) {
   }
 }
 BENCHMARK(ParseNumberBench)->Name("ParseNumber");
+
+// ---- The terminal renderer -----------------------------------------------------------
+
+// Two screens of the program's colours that differ in every cell, or in one cell only.
+struct Screens {
+  std::vector<uint8_t> a, b;
+};
+
+Screens MakeScreens(bool everyCell) {
+  Screens s{std::vector<uint8_t>(4000), std::vector<uint8_t>(4000)};
+  for (size_t i = 0; i < 2000; ++i) {
+    s.a[2 * i] = static_cast<uint8_t>(176);
+    s.a[2 * i + 1] = 0x79;
+    s.b[2 * i] = everyCell ? static_cast<uint8_t>('A' + i % 26) : s.a[2 * i];
+    s.b[2 * i + 1] = everyCell ? static_cast<uint8_t>(0x1F + (i / 80) % 3 * 0x10) : 0x79;
+  }
+  if (!everyCell) s.b[2 * 1000] = 'x';
+  return s;
+}
+
+Frame FrameOf(const std::vector<uint8_t>& cells) {
+  return Frame{cells.data(), 80, 25, 3, false, 0, 0, 6, 7};
+}
+
+// Renders a, b, a, b...: each Render compares with the frame before and sends the change.
+void RenderChanges(benchmark::State& state, bool everyCell) {
+  Screens s = MakeScreens(everyCell);
+  Renderer renderer(ColourTier::Palette256);
+  Frame a = FrameOf(s.a), b = FrameOf(s.b);
+  renderer.Render(a, true, 80, 25);
+  bool odd = false;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string out = renderer.Render(odd ? a : b, true, 80, 25);
+    bytes += out.size();
+    odd = !odd;
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+void RenderFullFrame(benchmark::State& state) {
+  RenderChanges(state, true);
+}
+BENCHMARK(RenderFullFrame);
+
+void RenderOneCell(benchmark::State& state) {
+  RenderChanges(state, false);
+}
+BENCHMARK(RenderOneCell);
 
 // ---- The run -----------------------------------------------------------------------
 

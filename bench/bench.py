@@ -125,7 +125,9 @@ def dialog_session(settle):
         record["group"] = "move"
         keys.append(record)
     hwm = p.vm_hwm_kb()
-    p.press("Esc")
+    record = p.press("Esc", first_timeout=3.0)  # ncurses waits ESCDELAY for more bytes
+    record["group"] = "end"
+    keys.append(record)
     status = p.finish()
     return {"keys": keys, "startup_s": startup, "vm_hwm_kb": hwm, "status": status,
             "colour_forms": sorted(p.screen.colour_forms), "unknown": p.screen.unknown}
@@ -229,7 +231,11 @@ def ratio(ours, peer):
 
 
 def key_figures(sessions, group=None):
-    keys = [k for s in sessions for k in s["keys"] if group is None or k["group"] == group]
+    """The figures of one group of keys, or of every key but the one that ends the program
+    (it leaves the alternate screen, so its cells say nothing of the renderer, and for
+    dialog it waits out ncurses' Esc delay)."""
+    keys = [k for s in sessions for k in s["keys"]
+            if k["group"] == group or (group is None and k["group"] != "end")]
     lat = [k["latency_s"] for k in keys if k["latency_s"] is not None]
     written = sum(k["bytes"] for k in keys)
     least = sum(k["least_bytes"] for k in keys)
@@ -267,6 +273,11 @@ def build_rows(res):
     row("latency median, whole session (dialog: its moves)", oa.get("lat_median"),
         pm["lat_median"], "ms")
     row("latency p99, whole session (dialog: its moves)", oa.get("lat_p99"), pm["lat_p99"], "ms")
+    esc_o = [k["latency_s"] for s in ours_s for k in s["keys"]
+             if k["key"] == "Esc" and k["latency_s"] is not None]
+    esc_p = [k["latency_s"] for s in peer_s for k in s["keys"]
+             if k["key"] == "Esc" and k["latency_s"] is not None]
+    row("latency median, a lone Esc", median(esc_o), median(esc_p), "ms")
     idle_o = res.get("ours_idle") or {}
     idle_p = res["dialog_idle"]["menu"]
     for place in ["bar", "title box", "help", "About", "field"]:

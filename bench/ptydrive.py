@@ -160,9 +160,13 @@ class Pty:
         burst = Burst(now())
         end = now() + timeout
         while now() < end:
-            if not self.quiet(burst, first_timeout=min(0.5, max(0.0, end - now()))):
+            part = Burst(now())
+            if not self.quiet(part, first_timeout=min(0.5, max(0.0, end - now()))):
                 return None
-            if burst.last_at is not None and predicate(self.screen):
+            if part.last_at is None:
+                continue
+            burst.add(part.nbytes, part.last_at)
+            if predicate(self.screen):
                 return burst
         return None
 

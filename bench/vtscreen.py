@@ -89,10 +89,12 @@ class Screen:
         return (" ", self.attr.fg, self.attr.bg, 0)
 
     def snapshot(self):
-        """An immutable copy of what is shown: rows of cells and the cursor."""
+        """An immutable copy of what is shown: rows of cells, the cursor, and the rendition
+        that the next character would be written in."""
         return (
             tuple(tuple(row) for row in self.grid),
             (self.x, self.y, self.cursor_visible),
+            (None, self.attr.fg, self.attr.bg, self.attr.flags),
         )
 
     def text(self, row):
@@ -113,6 +115,9 @@ class Screen:
 
     def _put(self, ch):
         state = self._state
+        if ch in "\x18\x1a" and state != "ground":
+            self._state = "ground"  # CAN and SUB cancel a sequence
+            return
         if state == "ground":
             if ch == "\x1b":
                 self._state = "esc"
@@ -184,8 +189,8 @@ class Screen:
             self.shift = 1
         elif ch == "\x0f":
             self.shift = 0
-        elif ch in "\x07\x00\x7f":
-            pass
+        elif ch in "\x07\x00\x7f\x18\x1a":
+            pass  # BEL, NUL, DEL; CAN and SUB only end a sequence
         else:
             self._note("C0 %02x" % ord(ch))
 
@@ -270,6 +275,13 @@ class Screen:
         nums = self._numbers()
         seq = "CSI " + self._private + self._params + self._intermediate + final
         if self._intermediate:
+            if final == "p" and self._intermediate == "$" and self._private == "?":
+                # A mode request: xterm answers 1 for set, 2 for reset, 0 for unknown.
+                mode = nums[0] if nums else 0
+                state = {7: self.autowrap, 25: self.cursor_visible, 1: self.app_cursor_keys}
+                value = 0 if mode not in state else (1 if state[mode] else 2)
+                self.replies += b"\x1b[?%d;%d$y" % (mode, value)
+                return
             if final in "qp":  # cursor style, soft reset
                 if final == "p" and self._intermediate == "!":
                     self.attr = Attr()
@@ -284,6 +296,8 @@ class Screen:
             if final in "hl":
                 for n in nums:
                     self._dec_mode(n, final == "h")
+            elif final == "u":
+                pass  # the kitty keyboard protocol's query: xterm does not answer it
             else:
                 self._note(seq)
             return
@@ -552,25 +566,25 @@ def changed_cells(before, after):
 def least_update_bytes(before, after):
     """The bytes that a frugal renderer would write to turn screen before into after.
 
-    The model: each row's changed cells are written left to right in runs. The first run
-    of a row is reached with a cursor position (CSI row;col H), a later run on the same
-    row with a cursor forward (CSI n C) unless rewriting the unchanged cells between is
-    cheaper. Each cell costs its UTF-8 bytes; a change of rendition costs the shortest SGR
-    that makes it, the first one of a frame setting everything. The cursor costs a
-    position when it must end elsewhere, and a show or hide when that changes.
+    The model starts where the terminal stands: its cursor and its rendition. Each row's
+    changed cells are written left to right in runs. A run is reached with a cursor
+    forward (CSI n C) when the cursor is on its row to the left of it, else with a cursor
+    position (CSI row;col H), unless rewriting the unchanged cells between is cheaper. Each
+    cell costs its UTF-8 bytes and a change of rendition the shortest SGR that makes it.
+    The cursor costs a position when it must end elsewhere, and a show or hide when that
+    changes.
     """
-    rows_b, (bx, by, bvis) = before
-    rows_a, (ax, ay, avis) = after
+    rows_b, (bx, by, bvis), rendition = before
+    rows_a, (ax, ay, avis), _ = after
     total = 0
-    rendition = None
-    cx, cy = -1, -1  # where the writing cursor stands
+    cx, cy = bx, by  # where the writing cursor stands
     for y, (rb, ra) in enumerate(zip(rows_b, rows_a)):
         changed = [x for x in range(len(ra)) if rb[x] != ra[x]]
         if not changed:
             continue
-        x = changed[0]
-        total += _cup_len(x, y) if (cx, cy) != (x, y) else 0
-        cx, cy = x, y
+        if cy != y or cx > changed[0]:
+            total += _cup_len(changed[0], y)
+            cx, cy = changed[0], y
         for target in changed:
             if target > cx:
                 jump = len("\x1b[%dC" % (target - cx))
@@ -590,7 +604,7 @@ def least_update_bytes(before, after):
             total += _sgr_len(rendition, cell) + len(cell[0].encode())
             rendition = cell
             cx += 1
-    if avis and (cx, cy) != (ax, ay) and ((ax, ay) != (bx, by) or total):
+    if avis and (cx, cy) != (ax, ay):
         total += _cup_len(ax, ay)
     if avis != bvis:
         total += len("\x1b[?25h")
