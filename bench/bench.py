@@ -13,6 +13,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -47,16 +48,21 @@ def title_shown(screen):
     return "Daltrove" in screen.text(10)
 
 
-def bar_shown(screen):
-    return "Length" in screen.text(2) and "Fuel use" in screen.text(4)
-
-
 def dialog_shown(screen):
     return screen.contains(DIALOG_ITEMS[-1]) and screen.contains("Cancel")
 
 
 class SessionError(Exception):
     pass
+
+
+def expect(p, text, where):
+    """Stops the run unless the screen shows text: a figure of the wrong screen is worse
+    than none."""
+    if not p.screen.contains(text):
+        rows = "\n".join(p.screen.text(r) for r in range(p.screen.rows))
+        p.kill()
+        raise SessionError("%s: %r is not on the screen:\n%s" % (where, text, rows))
 
 
 def start(argv, predicate, settle):
@@ -94,19 +100,20 @@ def our_session(ours, settle):
         keys.append(record)
 
     press("Space", "skip title")
-    if not bar_shown(p.screen):
-        p.kill()
-        raise SessionError("the category bar did not appear after the title")
+    expect(p, "Fuel use", "after the title")
     press("Enter", "open pull-down")
     for _ in range(MOVES):
         press("Down", "move")
     press("Enter", "open dialog")
     press("Enter", "direction")
+    expect(p, "Enter the value to convert.", "the dialog")
     for value in VALUES:
         for ch in value:
             press(ch, "type")
         press("Enter", "convert")
+        expect(p, value.lstrip("0") + " ", "a conversion")
     press("F1", "help")
+    expect(p, "Navigate the menus", "help")
     press("Esc", "help back")
     press("Esc", "close dialog")
     press("Esc", "close pull-down")
@@ -139,15 +146,19 @@ def our_idle(ours, settle):
     p, _ = start([ours], title_shown, settle)
     out = {"title box": p.idle(IDLE_S)}
     p.press("Space")
+    expect(p, "Fuel use", "the bar")
     out["bar"] = p.idle(IDLE_S)
     p.press("F1")
+    expect(p, "Navigate the menus", "help")
     out["help"] = p.idle(IDLE_S)
     p.press("F1")
+    expect(p, "Daltrove v1.12c", "About")
     out["About"] = p.idle(IDLE_S)
     p.press("Esc")
     p.press("Enter")
     p.press("Enter")
     p.press("Enter")
+    expect(p, "Enter the value to convert.", "the field")
     out["field"] = p.idle(IDLE_S)
     for _ in range(3):
         p.press("Esc")
@@ -161,6 +172,18 @@ def dialog_idle(settle):
     p.press("Esc")
     p.finish()
     return out
+
+
+def stripped_size(path):
+    """The bytes of the executable without its symbols (Debian ships dialog stripped)."""
+    out = os.path.join(tempfile.mkdtemp(), "stripped")
+    try:
+        subprocess.run(["strip", "-o", out, path], check=True, capture_output=True)
+        return os.path.getsize(out)
+    except (OSError, subprocess.CalledProcessError):
+        return os.path.getsize(path)
+    finally:
+        shutil.rmtree(os.path.dirname(out), ignore_errors=True)
 
 
 # ---- Micro-benchmarks --------------------------------------------------------------
@@ -294,7 +317,7 @@ def build_rows(res):
     row("peak resident memory (VmHWM)",
         max((s["vm_hwm_kb"] or 0) for s in ours_s) if ours_s else None,
         max((s["vm_hwm_kb"] or 0) for s in peer_s), "KiB")
-    row("executable size (shared libraries not counted)",
+    row("executable size, stripped (shared libraries not counted)",
         res.get("ours_size") and res["ours_size"] / 1024, res["dialog_size"] / 1024, "KiB")
     micro_res = res.get("micro") or {}
     base = micro_res.get("CopyScreen")
@@ -366,9 +389,9 @@ def main():
     else:
         zero = {"cpu_ms": None, "wakeups": None}
         res["dialog_idle"] = {"menu": zero}
-    res["dialog_size"] = os.path.getsize(shutil.which("dialog"))
+    res["dialog_size"] = stripped_size(shutil.which("dialog"))
     if ours:
-        res["ours_size"] = os.path.getsize(ours)
+        res["ours_size"] = stripped_size(ours)
     if args.micro:
         res["micro"] = micro(args.micro, args.micro_min_time)
 
