@@ -296,6 +296,10 @@ def build_rows(res):
     row("latency median, whole session (dialog: its moves)", oa.get("lat_median"),
         pm["lat_median"], "ms")
     row("latency p99, whole session (dialog: its moves)", oa.get("lat_p99"), pm["lat_p99"], "ms")
+    plain = [k["latency_s"] for s in ours_s for k in s["keys"]
+             if k["key"] not in ("Esc", "F1") and k["latency_s"] is not None]
+    row("latency p99, session keys but F1 and Esc (dialog: its moves)", p99(plain),
+        pm["lat_p99"], "ms")
     esc_o = [k["latency_s"] for s in ours_s for k in s["keys"]
              if k["key"] == "Esc" and k["latency_s"] is not None]
     esc_p = [k["latency_s"] for s in peer_s for k in s["keys"]
@@ -373,12 +377,18 @@ def main():
     if ours is None:
         res["notes"].append("our program was not found (%s): its column is empty" % args.ours)
 
-    res["dialog_sessions"] = [dialog_session(settle) for _ in range(args.repeat)]
-    if ours:
-        try:
-            res["ours_sessions"] = [our_session(ours, settle) for _ in range(args.repeat)]
-        except SessionError as e:
-            res["notes"].append("our session failed: %s" % e)
+    # The sessions take turns, so that whatever else the machine does falls on both.
+    res["load_before"] = os.getloadavg()
+    res["dialog_sessions"] = []
+    res["ours_sessions"] = []
+    for _ in range(args.repeat):
+        res["dialog_sessions"].append(dialog_session(settle))
+        if ours and "ours_failed" not in res:
+            try:
+                res["ours_sessions"].append(our_session(ours, settle))
+            except SessionError as e:
+                res["ours_failed"] = True
+                res["notes"].append("our session failed: %s" % e)
     if not args.no_idle:
         res["dialog_idle"] = dialog_idle(settle)
         if ours:
@@ -400,13 +410,16 @@ def main():
             if s["unknown"]:
                 res["notes"].append("%s: sequences the emulator did not know: %s"
                                     % (name.split("_")[0], s["unknown"]))
+    res["load_after"] = os.getloadavg()
     forms = {name: sorted({f for s in res.get(name + "_sessions") or [] for f in s["colour_forms"]})
              for name in ["ours", "dialog"]}
     print()
     print("Terminal %s, %s, TERM=%s, COLORTERM unset; colours written: ours %s, dialog %s; "
-          "end of frame = %.0f ms of quiet; %d key sessions each; %d CPUs"
+          "end of frame = %.0f ms of quiet; %d key sessions each, taking turns; %d CPUs, "
+          "load %.1f before, %.1f after"
           % (res["size"], "LANG=C.UTF-8", res["term"], "/".join(forms["ours"]) or "—",
-             "/".join(forms["dialog"]) or "—", args.settle_ms, args.repeat, res["cpus"]))
+             "/".join(forms["dialog"]) or "—", args.settle_ms, args.repeat, res["cpus"],
+             res["load_before"][0], res["load_after"][0]))
     print("ratio = ours / peer; lower is better in every row. Micro-benchmarks: median of 3,"
           " peer = a plain copy of one 4000-byte screen in the same run.")
     print()

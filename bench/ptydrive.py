@@ -184,16 +184,20 @@ class Pty:
         """Types one key and waits for its frame; gives a record of it."""
         before = self.screen.snapshot()
         data = self.key_bytes(name)
+        faults = self.page_faults()
         burst = Burst(now())
         os.write(self.fd, data)
         self.quiet(burst, first_timeout=first_timeout)
         after = self.screen.snapshot()
+        faults_after = self.page_faults()
         return {
             "key": name,
             "bytes": burst.nbytes,
             "latency_s": burst.latency,
             "changed_cells": changed_cells(before, after),
             "least_bytes": least_update_bytes(before, after),
+            "page_faults": None if faults is None or faults_after is None
+            else faults_after - faults,
         }
 
     # --- The process -----------------------------------------------------------------
@@ -234,6 +238,15 @@ class Pty:
             "wakeups": sw1 - sw0,
             "bytes": written,
         }
+
+    def page_faults(self):
+        """Minor and major page faults so far, or None once the program has gone."""
+        try:
+            with open("/proc/%d/stat" % self.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except (FileNotFoundError, ProcessLookupError):
+            return None
+        return int(fields[7]) + int(fields[9])  # minflt, majflt
 
     def vm_hwm_kb(self):
         try:
