@@ -104,7 +104,7 @@ void TerminalHost::Start() {
     // every terminal answers: what comes before that answer is all there is.
     if (!tty_->Write("\x1b[?u\x1b[?7$p\x1b[?25$p\x1b[c")) Lost();
     uint64_t until = RealUs() + QueryWaitUs;
-    while (!answered_ && RealUs() < until) Pump(until, false);
+    while (!answered_ && RealUs() < until) Pump(until, false, true);
   }
   uint8_t shiftState = 0;
   consoleShift_ = linuxConsole_ && ReadConsoleShiftState(tty_->Fd(), shiftState);
@@ -119,21 +119,22 @@ uint64_t TerminalHost::NowUs() {
 void TerminalHost::PassUs(uint32_t us) {
   debtUs_ += us;
   if (debtUs_ < DebtLimitUs) return;
-  Pump(RealUs() + debtUs_, false);
+  Pump(RealUs() + debtUs_, false, true);
   debtUs_ = 0;
 }
 
+// Held-back events wait for the next wait: the program looks at the flags in between.
 void TerminalHost::Poll() {
-  Pump(0, false);
+  Pump(0, false, false);
 }
 
 void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
   uint64_t realDeadline = UINT64_MAX;
   if (deadlineUs != UINT64_MAX) realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
-  Pump(realDeadline, wakeOnInput);
+  Pump(realDeadline, wakeOnInput, true);
 }
 
-void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
+void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {
   delivered_ = false;
   if (running_ && !flagsGiven_) {
     // The first call from the machine: what came during the start-up queries goes in.
@@ -141,6 +142,10 @@ void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
     SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
     for (const InputEvent& key : early_) PushKeystroke(key.ch, key.scan);
     early_.clear();
+  }
+  if (releaseHeld && !held_.empty()) {
+    events_.swap(held_);
+    Deliver(RealUs());
   }
   for (;;) {
     HandleSignals();
@@ -190,36 +195,49 @@ void TerminalHost::ReadInput() {
 }
 
 void TerminalHost::Deliver(uint64_t nowUs) {
-  for (const InputEvent& event : events_) {
-    switch (event.kind) {
-      case InputEvent::Kind::KittyFlags:
-        if (!answered_) kitty_ = true;
-        continue;
-      case InputEvent::Kind::DeviceAttributes:
-        answered_ = true;
-        continue;
-      case InputEvent::Kind::ModeReport:
-        if (!answered_ && event.mode == 7) autowrapWasOn_ = event.value != 2 && event.value != 4;
-        if (!answered_ && event.mode == 25)
-          cursorWasVisible_ = event.value != 2 && event.value != 4;
-        continue;
-      case InputEvent::Kind::Keystroke:
-        if (!running_) {
-          early_.push_back(event);
-          continue;
-        }
-        PushKeystroke(event.ch, event.scan);
-        delivered_ = true;
-        continue;
-      default:
-        if (modifiers_.Apply(event, nowUs) && running_) {
-          SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
-          delivered_ = true;
-        }
-        continue;
-    }
+  if (!held_.empty()) {
+    // Behind events still held back: in order, after them.
+    held_.insert(held_.end(), events_.begin(), events_.end());
+    events_.clear();
+    return;
   }
+  size_t i = 0;
+  while (i < events_.size()) {
+    if (DeliverOne(events_[i++], nowUs)) break;
+  }
+  held_.assign(events_.begin() + static_cast<std::ptrdiff_t>(i), events_.end());
   events_.clear();
+}
+
+// Delivers one event; true when it changed the flag bytes, after which the rest of the
+// batch is held back until the program has waited once, so that a press and its release
+// that came in one read are both seen.
+bool TerminalHost::DeliverOne(const InputEvent& event, uint64_t nowUs) {
+  switch (event.kind) {
+    case InputEvent::Kind::KittyFlags:
+      if (!answered_) kitty_ = true;
+      return false;
+    case InputEvent::Kind::DeviceAttributes:
+      answered_ = true;
+      return false;
+    case InputEvent::Kind::ModeReport:
+      if (!answered_ && event.mode == 7) autowrapWasOn_ = event.value != 2 && event.value != 4;
+      if (!answered_ && event.mode == 25) cursorWasVisible_ = event.value != 2 && event.value != 4;
+      return false;
+    case InputEvent::Kind::Keystroke:
+      if (!running_) {
+        early_.push_back(event);
+        return false;
+      }
+      PushKeystroke(event.ch, event.scan);
+      delivered_ = true;
+      return false;
+    default:
+      if (!modifiers_.Apply(event, nowUs) || !running_) return false;
+      SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
+      delivered_ = true;
+      return true;
+  }
 }
 
 void TerminalHost::Timers(uint64_t nowUs) {

@@ -51,9 +51,11 @@ class TerminalHost final : public Host {
   uint64_t RealUs() const;
   // Reads input, handles signals, blink and timeouts until realDeadlineUs, or until
   // input has been delivered when wakeOnInput; at least one look at the terminal.
-  void Pump(uint64_t realDeadlineUs, bool wakeOnInput);
+  // releaseHeld: events held back after a flag change go in first.
+  void Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld);
   void ReadInput();
   void Deliver(uint64_t nowUs);
+  bool DeliverOne(const InputEvent& event, uint64_t nowUs);
   void Timers(uint64_t nowUs);
   void HandleSignals();
   void Show();  // renders the last frame presented and writes it
@@ -68,6 +70,7 @@ class TerminalHost final : public Host {
   ModifierState modifiers_;
   std::vector<InputEvent> events_;  // decoded and not yet delivered
   std::vector<InputEvent> early_;   // keys that came before the program ran
+  std::vector<InputEvent> held_;    // held back after a flag change until the next wait
   bool running_ = false;            // the machine is there to take keys
   bool flagsGiven_ = false;         // the early keys and flags have gone in
   bool delivered_ = false;          // a key or a modifier change went in during this pump

@@ -100,12 +100,15 @@ void OnNotedSignal(int sig) {
   errno = savedErrno;
 }
 
+// Takes a signal over, unless it was ignored when the program started (nohup, say):
+// an ignored signal stays ignored.
 void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
   action.sa_flags = flags;
   sigaction(sig, &action, &state.previous[sig]);
+  if (state.previous[sig].sa_handler == SIG_IGN) sigaction(sig, &state.previous[sig], nullptr);
 }
 
 // Holds off every signal the handlers take, for the life of the guard.

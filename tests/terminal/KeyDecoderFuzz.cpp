@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (decoder.PendingBytes() >= daltrove::KeyDecoder::MaxSequence) __builtin_trap();
     nowUs += (control >> 4) * 3000u;
     decoder.Expire(nowUs, events);
-    if (decoder.DeadlineUs() != UINT64_MAX && decoder.DeadlineUs() > nowUs + daltrove::KeyDecoder::EscTimeoutUs) {
+    if (decoder.DeadlineUs() != UINT64_MAX &&
+        decoder.DeadlineUs() > nowUs + daltrove::KeyDecoder::EscTimeoutUs) {
       __builtin_trap();
     }
   }

@@ -45,8 +45,9 @@ void Probe() {
     while (BiosKeyWaiting()) {
       KeyPair key = BiosReadKey();
       ++count;
-      WriteAt("KEY " + std::to_string(count) + " " + Hex(key.ch, 2) + " " + Hex(key.scan, 2) + "   ",
-              1, 7, 0x07);
+      WriteAt(
+          "KEY " + std::to_string(count) + " " + Hex(key.ch, 2) + " " + Hex(key.scan, 2) + "   ", 1,
+          7, 0x07);
       if (key.ch == 0x1B) Halt(0);
       if (key.ch == 'x') Halt(3);
       if (key.ch == 'f') RaiseFault(230);

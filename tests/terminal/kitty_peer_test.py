@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""A scripted pseudo-terminal peer that speaks the kitty keyboard protocol: it answers the
+start-up query, checks that the program pushes its keyboard flags, sends every key as a
+kitty event and presses Shift alone, which must end the help screen's wait as on the PC.
+
+    kitty_peer_test.py --daltrove PATH --probe PATH
+
+With the probe it checks the BIOS flag bytes a Shift and a Ctrl press and release leave;
+with the whole program: title, bar, F1 (help), Shift alone (help goes), Esc (the end). Had
+Shift not ended the wait, that Esc would only close the help screen and the program would
+not end.
+"""
+
+import argparse
+import codecs
+import fcntl
+import os
+import pty
+import re
+import select
+import signal
+import struct
+import sys
+import termios
+import time
+import unittest
+
+DALTROVE = None
+PROBE = None
+
+QUERY = b"\x1b[?u"
+DEVICE_ATTRIBUTES = b"\x1b[c"
+PUSH = b"\x1b[>31u"
+POP = b"\x1b[<u"
+TITLE_GUARD_S = 3.5
+
+SHIFT_DOWN = b"\x1b[57441u"
+SHIFT_UP = b"\x1b[57441;2:3u"
+CTRL_DOWN = b"\x1b[57442u"
+CTRL_UP = b"\x1b[57442;5:3u"
+
+
+def press(code, mods=b"1", final=b"u"):
+    """A kitty key press and its release."""
+    return b"\x1b[%s;%s%s\x1b[%s;%s:3%s" % (code, mods, final, code, mods, final)
+
+
+class Screen:
+    """Just enough of a terminal to follow what the program draws: cursor moves, clears,
+    text; every other sequence is passed over."""
+
+    def __init__(self, columns=80, rows=25):
+        self.columns, self.rows = columns, rows
+        self.cells = [[" "] * columns for _ in range(rows)]
+        self.row = self.column = 0
+        self.decoder = codecs.getincrementaldecoder("utf-8")("replace")
+        self.pending = ""
+
+    def feed(self, data):
+        text = self.pending + self.decoder.decode(data)
+        self.pending = ""
+        i = 0
+        while i < len(text):
+            ch = text[i]
+            if ch == "\x1b":
+                match = re.compile(r"\x1b(\[[0-?]*[ -/]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\)|[^\[\]])").match(text, i)
+                if not match:
+                    self.pending = text[i:]
+                    return
+                self.control(match.group(0))
+                i = match.end()
+                continue
+            if ch == "\r":
+                self.column = 0
+            elif ch == "\n":
+                self.row = min(self.row + 1, self.rows - 1)
+            elif ch >= " " and self.column < self.columns:
+                self.cells[self.row][self.column] = ch
+                self.column += 1
+            i += 1
+
+    def control(self, sequence):
+        if not sequence.startswith("\x1b["):
+            return
+        final, params = sequence[-1], sequence[2:-1]
+        if final == "H" and not params.startswith(("?", ">", "<", "=")):
+            parts = (params.split(";") + ["", ""])[:2]
+            self.row = max(1, int(parts[0] or 1)) - 1
+            self.column = max(1, int(parts[1] or 1)) - 1
+        elif final == "J" and params == "2":
+            self.cells = [[" "] * self.columns for _ in range(self.rows)]
+
+    def text(self):
+        return "\n".join("".join(row) for row in self.cells)
+
+
+class Peer:
+    """The program on a pseudo-terminal of 80 x 25 whose other end is this script."""
+
+    def __init__(self, program, answer_kitty=True):
+        self.output = b""
+        self.screen = Screen()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-kitty",
+                   "COLORTERM": "truecolor", "LC_ALL": "C.UTF-8"}
+            os.execve(program, [program], env)
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.started = time.monotonic()
+        self.wait_for(DEVICE_ATTRIBUTES, what="the start-up query")
+        answer = (b"\x1b[?0u" if answer_kitty else b"") + b"\x1b[?62;22c"
+        os.write(self.fd, answer)
+
+    def read(self, timeout):
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            chunk = os.read(self.fd, 65536)
+        except OSError:
+            chunk = b""
+        if not chunk:
+            raise EOFError
+        self.output += chunk
+        self.screen.feed(chunk)
+        return True
+
+    def wait_for(self, needle, since=0, timeout=10.0, what=None):
+        """Reads until needle (bytes or a pattern) is in the output after offset since."""
+        deadline = time.monotonic() + timeout
+        while True:
+            found = (re.search(needle, self.output[since:]) if isinstance(needle, re.Pattern)
+                     else needle in self.output[since:])
+            if found:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; last output: %r"
+                                     % (what or needle, self.output[-400:]))
+            try:
+                self.read(0.05)
+            except EOFError:
+                raise AssertionError("the program ended waiting for %s" % (what or needle))
+
+    def wait_screen(self, text, timeout=10.0):
+        """Reads until the screen shows text."""
+        deadline = time.monotonic() + timeout
+        while text not in self.screen.text():
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %r on the screen:\n%s"
+                                     % (text, self.screen.text()))
+            try:
+                self.read(0.05)
+            except EOFError:
+                raise AssertionError("the program ended waiting for %r" % text)
+
+    def settle(self, quiet=0.3):
+        """Reads until the program has been quiet for a while."""
+        while True:
+            try:
+                if not self.read(quiet):
+                    return
+            except EOFError:
+                return
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def exit_status(self, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                self.read(0.05)
+            except EOFError:
+                pass
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                self.pid = 0
+                return os.waitstatus_to_exitcode(status)
+        return None
+
+    def close(self):
+        if self.pid:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+class KittyPeerTests(unittest.TestCase):
+
+    def test_probe_sees_modifier_presses_and_releases_as_flag_bytes(self):
+        peer = Peer(PROBE)
+        try:
+            peer.wait_for(PUSH, what="the keyboard flags pushed")
+            peer.wait_screen("FLAGS 0000")
+            for keys, flags in ((SHIFT_DOWN, "FLAGS 0002"), (CTRL_DOWN, "FLAGS 0106"),
+                                (SHIFT_UP, "FLAGS 0104"), (CTRL_UP, "FLAGS 0000")):
+                peer.send(keys)
+                peer.wait_screen(flags)
+            peer.send(press(b"97", b"5"))  # Ctrl+A
+            peer.wait_screen("KEY 1 01 1E")
+            # A lost release: the next key without the modifier lets go of it.
+            peer.send(SHIFT_DOWN)
+            peer.wait_screen("FLAGS 0002")
+            peer.send(press(b"98"))
+            peer.wait_screen("KEY 2 62 30")
+            self.assertIn("FLAGS 0000", peer.screen.text())
+            mark = len(peer.output)
+            peer.send(press(b"27"))
+            self.assertEqual(peer.exit_status(), 0)
+            self.assertIn(POP, peer.output[mark:])
+        finally:
+            peer.close()
+
+    def test_without_kitty_nothing_is_pushed(self):
+        peer = Peer(PROBE, answer_kitty=False)
+        try:
+            peer.wait_screen("PROBE READY")
+            peer.send(b"\x1b")
+            self.assertEqual(peer.exit_status(), 0)
+            self.assertNotIn(PUSH, peer.output)
+            self.assertNotIn(POP, peer.output)
+        finally:
+            peer.close()
+
+    def test_shift_alone_ends_the_help_screens_wait(self):
+        if not DALTROVE:
+            self.skipTest("no --daltrove given")
+        peer = Peer(DALTROVE)
+        try:
+            peer.wait_for(PUSH, what="the keyboard flags pushed")
+            peer.wait_screen("Daltrove")
+            time.sleep(max(0.0, TITLE_GUARD_S - (time.monotonic() - peer.started)))
+            peer.send(press(b"32"))
+            peer.wait_screen("Length")
+            peer.settle()
+            peer.send(press(b"1", final=b"P"))  # F1
+            peer.wait_screen("Navigate the menus.")
+            peer.settle()
+            peer.send(SHIFT_DOWN + SHIFT_UP)
+            peer.settle()
+            self.assertNotIn("Navigate the menus.", peer.screen.text())
+            mark = len(peer.output)
+            peer.send(press(b"27"))  # Esc: on the bar it ends the program
+            self.assertEqual(peer.exit_status(), 0, "Shift did not end the help screen")
+            self.assertIn(POP, peer.output[mark:])
+        finally:
+            peer.close()
+
+
+def main():
+    global DALTROVE, PROBE
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--daltrove")
+    parser.add_argument("--probe", required=True)
+    args, rest = parser.parse_known_args()
+    DALTROVE = os.path.abspath(args.daltrove) if args.daltrove else None
+    PROBE = os.path.abspath(args.probe)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the terminal host in a real terminal emulator: tmux, driven with
+send-keys and read with capture-pane (-e for the colours). Each test starts a shell in a
+fresh tmux server, types the command line that runs the program, and checks the screen,
+the exit status, and that the shell's screen and `stty -g` are the same before and after.
+
+    tmux_test.py --probe PATH [--daltrove PATH] [unittest arguments]
+
+The probe (tests/terminal/TerminalProbe.cpp) shows each key as its BIOS pair; the
+application tests need build/daltrove.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROBE = None
+DALTROVE = None
+
+WIDTH = 100
+HEIGHT = 30
+TITLE_GUARD_S = 3.5  # keys typed in the title box's first 3 seconds are lost
+
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+def styled_rows(text):
+    """capture-pane -e output as rows of (character, style) cells."""
+    rows = []
+    for line in text.split("\n"):
+        style = {"fg": None, "bg": None, "bold": False, "underline": False, "reverse": False}
+        cells = []
+        pos = 0
+        for match in SGR.finditer(line):
+            for ch in line[pos:match.start()]:
+                cells.append((ch, dict(style)))
+            pos = match.end()
+            params = [int(p) if p else 0 for p in match.group(1).replace(":", ";").split(";")]
+            i = 0
+            while i < len(params):
+                p = params[i]
+                if p == 0:
+                    style.update(fg=None, bg=None, bold=False, underline=False, reverse=False)
+                elif p == 1:
+                    style["bold"] = True
+                elif p == 4:
+                    style["underline"] = True
+                elif p == 7:
+                    style["reverse"] = True
+                elif p == 22:
+                    style["bold"] = False
+                elif p == 24:
+                    style["underline"] = False
+                elif p == 27:
+                    style["reverse"] = False
+                elif p in (38, 48) and i + 1 < len(params):
+                    key = "fg" if p == 38 else "bg"
+                    if params[i + 1] == 2 and i + 4 < len(params):
+                        style[key] = tuple(params[i + 2:i + 5])
+                        i += 4
+                    elif params[i + 1] == 5 and i + 2 < len(params):
+                        style[key] = ("256", params[i + 2])
+                        i += 2
+                elif p == 39:
+                    style["fg"] = None
+                elif p == 49:
+                    style["bg"] = None
+                elif 30 <= p <= 37 or 90 <= p <= 97:
+                    style["fg"] = ("ansi", p)
+                elif 40 <= p <= 47 or 100 <= p <= 107:
+                    style["bg"] = ("ansi", p)
+                i += 1
+        for ch in line[pos:]:
+            cells.append((ch, dict(style)))
+        rows.append(cells)
+    return rows
+
+
+class Pane:
+    """A shell in its own tmux server, WIDTH x HEIGHT, no status line."""
+
+    counter = 0
+
+    def __init__(self, env=None):
+        Pane.counter += 1
+        self.socket = "daltrove-test-%d-%d" % (os.getpid(), Pane.counter)
+        self.dir = tempfile.mkdtemp(prefix="daltrove-tmux-")
+        base = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.dir,
+            "LC_ALL": "C.UTF-8",
+            "TERM": "xterm-256color",
+        }
+        self.env = base
+        extra = []
+        for key, value in {"ENV": "", **(env or {})}.items():
+            extra += ["-e", "%s=%s" % (key, value)]
+        self.tmux("-f", "/dev/null", "start-server", ";",
+                  "set-option", "-g", "default-terminal", "tmux-256color", ";",
+                  "set-option", "-g", "status", "off", ";",
+                  "new-session", "-d", "-s", "t", "-x", str(WIDTH), "-y", str(HEIGHT), *extra, "sh")
+        self.wait_for(lambda s: s.strip()[-1:] in ("$", "#"), what="the shell prompt")
+
+    def tmux(self, *args):
+        result = subprocess.run(["tmux", "-L", self.socket, *args], env=self.env,
+                                capture_output=True, text=True, timeout=20)
+        if result.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (" ".join(args), result.stderr))
+        return result.stdout
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", "t", *keys)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "t", "-l", text)
+
+    def screen(self, escapes=False):
+        args = ["capture-pane", "-p", "-t", "t"] + (["-e"] if escapes else [])
+        return self.tmux(*args)
+
+    def styled(self):
+        return styled_rows(self.screen(escapes=True))
+
+    def resize(self, width, height):
+        self.tmux("resize-window", "-t", "t", "-x", str(width), "-y", str(height))
+
+    def wait_for(self, check, timeout=10.0, what=None):
+        """Polls the screen until check (a text or a predicate) holds; the screen."""
+        predicate = check if callable(check) else (lambda s: check in s)
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.screen()
+            if predicate(screen):
+                return screen
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; the screen:\n%s"
+                                     % (what or repr(check), screen))
+            time.sleep(0.05)
+
+    def close(self):
+        try:
+            self.tmux("kill-server")
+        except (RuntimeError, subprocess.TimeoutExpired):
+            pass
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Run:
+    """The program started from the pane's shell, with the shell's state around it."""
+
+    def __init__(self, pane, program, args=(), env=None):
+        self.pane = pane
+        d = pane.dir
+        prefix = " ".join("%s=%s" % item for item in (env or {}).items())
+        pane.type("clear; echo shell line one; echo shell line two")
+        pane.keys("Enter")
+        pane.wait_for(lambda s: re.search(r"^shell line two\n[$#]", s, re.M), what="the shell")
+        # A script, not an interactive command list: the interactive shell would abandon
+        # the list after a program killed by SIGINT.
+        with open(os.path.join(d, "run.sh"), "w") as script:
+            script.write("ulimit -c 0\n"
+                         "stty -g > %s/before\n"
+                         "%s sh -c 'echo $$ > %s/pid; exec \"$@\"' sh %s %s\n"
+                         "echo STATUS=$?\n"
+                         "stty -g > %s/after\n" % (d, prefix, d, program, " ".join(args), d))
+        pane.type("sh %s/run.sh" % d)
+        self.shell_before = pane.wait_for("run.sh", what="the command line")
+        pane.keys("Enter")
+
+    def pid(self):
+        path = os.path.join(self.pane.dir, "pid")
+        deadline = time.monotonic() + 5
+        while not os.path.exists(path) or not read(path).strip():
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not start")
+            time.sleep(0.02)
+        return int(read(path))
+
+    def finish(self, test, status):
+        """Waits for the end; checks the status, the shell's screen and its settings."""
+        screen = self.pane.wait_for(lambda s: re.search(r"^STATUS=\d+", s, re.M), what="the end")
+        self.pane.wait_for(lambda s: os.path.exists(os.path.join(self.pane.dir, "after"))
+                           and os.path.getsize(os.path.join(self.pane.dir, "after")) > 0,
+                           what="stty -g after the run")
+        screen = self.pane.screen()
+        found = int(re.search(r"^STATUS=(\d+)", screen, re.M).group(1))
+        test.assertEqual(found, status, screen)
+        before = read(os.path.join(self.pane.dir, "before"))
+        after = read(os.path.join(self.pane.dir, "after"))
+        test.assertEqual(before, after, "stty -g differs after the run")
+        shell = self.shell_before.rstrip("\n").split("\n")
+        while shell and not shell[-1].strip():
+            shell.pop()
+        lines = screen.split("\n")
+        test.assertEqual(lines[:len(shell)], shell, "the shell's screen was not given back:\n" + screen)
+        return lines[len(shell):]
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def frame_text(screen, column, row, length, width=WIDTH, height=HEIGHT):
+    """Text at a frame cell (1-based) of the 80 x 25 screen centred in the pane."""
+    line = screen.split("\n")[(height - 25) // 2 + row - 1]
+    start = (width - 80) // 2 + column - 1
+    return line[start:start + length]
+
+
+def frame_cell(styled, column, row, width=WIDTH, height=HEIGHT):
+    return styled[(height - 25) // 2 + row - 1][(width - 80) // 2 + column - 1]
+
+
+CGA = {
+    "black": (0, 0, 0), "blue": (0, 0, 170), "cyan": (0, 170, 170), "red": (170, 0, 0),
+    "magenta": (170, 0, 170), "grey": (170, 170, 170), "lightblue": (85, 85, 255),
+    "white": (255, 255, 255), "yellow": (255, 255, 85),
+}
+
+
+class ProbeTests(unittest.TestCase):
+    """The terminal host under a small program of its own."""
+
+    def setUp(self):
+        self.pane = Pane({"COLORTERM": "truecolor"})
+
+    def tearDown(self):
+        self.pane.close()
+
+    def start(self, env=None):
+        run = Run(self.pane, PROBE, env=env)
+        self.pane.wait_for("PROBE READY")
+        return run
+
+    def key(self, *keys, expect):
+        self.pane.keys(*keys)
+        return self.pane.wait_for(lambda s: expect in frame_text(s, 1, 7, 20), what=expect)
+
+    def test_keys_glyphs_colours_and_the_ordinary_end(self):
+        run = self.start()
+        screen = self.pane.screen()
+        self.assertEqual(frame_text(screen, 1, 3, 5), "\u2194\u25c4\u2591\u263a\u2302")
+        ch, style = frame_cell(self.pane.styled(), 1, 1)
+        self.assertEqual((ch, style["fg"], style["bg"]), ("P", CGA["white"], CGA["blue"]))
+        self.key("F1", expect="00 3B")
+        self.key("C-Left", expect="00 73")
+        self.key("S-F2", expect="00 55")
+        self.key("M-x", expect="00 2D")
+        self.key("C-a", expect="01 1E")
+        self.key("BSpace", expect="08 0E")
+        self.key("Tab", expect="09 0F")
+        self.key("BTab", expect="00 0F")
+        self.key("PageDown", expect="00 51")
+        self.key("DC", expect="00 53")
+        self.pane.type("\u00e9")
+        self.pane.wait_for(lambda s: "82 00" in frame_text(s, 1, 7, 20), what="e acute")
+        self.key("Z", expect="5A 2C")
+        self.pane.keys("Escape")
+        rest = run.finish(self, 0)
+        self.assertTrue(rest[0].startswith("STATUS=0"), rest)
+
+    def test_blinking_word_blinks_in_the_host(self):
+        self.start()
+        seen = set()
+        deadline = time.monotonic() + 5
+        while len(seen) < 2 and time.monotonic() < deadline:
+            seen.add(frame_text(self.pane.screen(), 1, 5, 5).strip())
+            time.sleep(0.03)
+        self.assertEqual(seen, {"BLINK", ""})
+
+    def test_signals_give_the_terminal_back(self):
+        for signal_name, status in (("TERM", 143), ("HUP", 129), ("INT", 130), ("SEGV", 139)):
+            with self.subTest(signal_name):
+                run = self.start()
+                subprocess.run(["kill", "-" + signal_name, str(run.pid())], check=True)
+                run.finish(self, status)
+                self.assertNotIn("PROBE READY", self.pane.screen())
+
+    def test_fatal_fault_leaves_the_error_box_on_the_main_screen(self):
+        run = self.start()
+        self.pane.keys("f")
+        rest = run.finish(self, 230)
+        text = "\n".join(rest)
+        self.assertIn("Internal process exception at address [ ", text)
+        self.assertIn("Window system - stack memory allocation error", text)
+        # The seven rows of the box, centred as the screen was, then the shell again.
+        self.assertTrue(rest[0].startswith(" " * 13 + "\u2584\u2584"), text)
+        self.assertTrue(rest[6].startswith(" " * 13 + "\u2580\u2580"), text)
+        self.assertEqual(rest[7], "STATUS=230", text)
+
+    def test_too_small_shows_a_notice_and_growing_redraws(self):
+        self.start()
+        self.pane.resize(60, 20)
+        screen = self.pane.wait_for("60 x 20", what="the notice")
+        self.assertIn("at least 80 x 25", screen)
+        self.assertNotIn("PROBE READY", screen)
+        self.pane.keys("F3")  # the program goes on while the notice shows
+        time.sleep(0.2)
+        self.pane.resize(WIDTH, HEIGHT)
+        screen = self.pane.wait_for("PROBE READY", what="the redraw")
+        self.assertEqual(frame_text(screen, 1, 1, 11), "PROBE READY")
+        self.assertIn("00 3D", frame_text(screen, 1, 7, 20))
+        self.assertNotIn("x 20", screen)
+
+    def test_no_color_gives_the_monochrome_adapter(self):
+        self.start(env={"NO_COLOR": "1"})
+        raw = self.pane.screen(escapes=True)
+        self.assertNotRegex(raw, r"\x1b\[[0-9;]*(38|48|3[0-7]|4[0-7]|9[0-7])[;m]")
+        ch, style = frame_cell(self.pane.styled(), 1, 1)
+        self.assertEqual(ch, "P")
+        self.assertTrue(style["bold"])  # 0Fh on the monochrome display
+
+
+class DaltroveTests(unittest.TestCase):
+    """The whole program."""
+
+    def setUp(self):
+        if not DALTROVE:
+            self.skipTest("no --daltrove given")
+        self.pane = Pane({"COLORTERM": "truecolor"})
+
+    def tearDown(self):
+        self.pane.close()
+
+    def start(self, env=None):
+        run = Run(self.pane, DALTROVE, env=env)
+        screen = self.pane.wait_for(lambda s: "Daltrove" in s, what="the title box")
+        self.assertEqual(frame_text(screen, 18, 11, 8), "Daltrove")
+        time.sleep(TITLE_GUARD_S)
+        self.pane.keys("Space")
+        self.pane.wait_for(lambda s: "Daltrove" not in s and "Length" in s, what="the bar")
+        return run
+
+    def test_a_conversion_with_help_then_esc(self):
+        run = self.start()
+        styled = self.pane.styled()
+        ch, style = frame_cell(styled, 5, 3)
+        bar = "".join(c for c, _ in styled[(HEIGHT - 25) // 2 + 2])
+        self.assertIn("Length", bar)
+        length = bar.index("Length")
+        ch, style = styled[(HEIGHT - 25) // 2 + 2][length + 1]
+        self.assertEqual((ch, style["fg"], style["bg"]), ("e", CGA["blue"], CGA["grey"]))
+        ch, style = frame_cell(styled, 1, 5)
+        self.assertEqual((ch, style["fg"], style["bg"]), ("\u2591", CGA["lightblue"], CGA["grey"]))
+
+        self.pane.keys("Enter")
+        self.pane.wait_for("Inch", what="the Length pull-down")
+        self.pane.keys("Down", "Down", "Down", "Enter")
+        self.pane.wait_for("Imperial to Metric", what="the direction menu")
+        self.pane.keys("Enter")
+        self.pane.wait_for("Enter the value to convert.", what="the entry field")
+        self.pane.type("12")
+        self.pane.keys("Enter")
+        screen = self.pane.wait_for("30.48", what="the result")
+        self.assertIn("Centimetre(s)", screen)
+        self.assertIn("converts to", screen)
+
+        self.pane.keys("F1")
+        self.pane.wait_for("Navigate the menus.", what="the help screen")
+        self.pane.keys("Escape")
+        self.pane.wait_for(lambda s: "Navigate the menus." not in s and "30.48" in s,
+                           what="the dialog again")
+        self.pane.keys("Escape")
+        self.pane.wait_for(lambda s: "30.48" not in s, what="the dialog closed")
+        self.pane.keys("Escape")
+        self.pane.wait_for(lambda s: "Inch" not in s, what="the pull-down closed")
+        self.pane.keys("Escape")
+        rest = run.finish(self, 0)
+        self.assertTrue(rest[0].startswith("STATUS=0"), rest)
+
+    def test_sigterm_mid_dialog_leaves_the_terminal_sane(self):
+        run = self.start()
+        self.pane.keys("Enter")
+        self.pane.wait_for("Inch", what="the Length pull-down")
+        self.pane.keys("Enter")
+        self.pane.wait_for("Imperial to Metric", what="the dialog")
+        subprocess.run(["kill", "-TERM", str(run.pid())], check=True)
+        run.finish(self, 143)
+
+    def test_shrink_shows_the_notice_and_growing_redraws(self):
+        run = self.start()
+        self.pane.resize(60, 20)
+        screen = self.pane.wait_for("60 x 20", what="the notice")
+        self.assertIn("at least 80 x 25", screen)
+        self.pane.resize(WIDTH, HEIGHT)
+        screen = self.pane.wait_for("Length", what="the redraw")
+        self.assertNotIn("60 x 20", screen)
+        self.assertEqual(frame_text(screen, 1, 5, 3), "\u2591\u2591\u2591")
+        self.pane.keys("Escape")
+        run.finish(self, 0)
+
+    def test_no_color_gives_the_monochrome_scheme(self):
+        run = self.start(env={"NO_COLOR": "1"})
+        raw = self.pane.screen(escapes=True)
+        self.assertNotRegex(raw, r"\x1b\[[0-9;]*(38|48|3[0-7]|4[0-7]|9[0-7])[;m]")
+        styled = self.pane.styled()
+        bar = styled[(HEIGHT - 25) // 2 + 2]
+        text = "".join(c for c, _ in bar)
+        mass = text.index("Mass")
+        self.assertTrue(bar[mass + 1][1]["reverse"], "the bar's labels are reverse video (70h)")
+        length = text.index("Length")
+        self.assertFalse(bar[length + 1][1]["reverse"], "the highlighted label is normal (07h)")
+        ch, style = frame_cell(styled, 1, 5)
+        self.assertEqual(ch, "\u2591")
+        self.assertTrue(style["bold"], "the backdrop is bright (0Fh)")
+        self.pane.keys("Escape")
+        run.finish(self, 0)
+
+
+def main():
+    global PROBE, DALTROVE
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--daltrove")
+    args, rest = parser.parse_known_args()
+    PROBE = os.path.abspath(args.probe)
+    DALTROVE = os.path.abspath(args.daltrove) if args.daltrove else None
+    if shutil.which("tmux") is None:
+        print("tmux is not installed")
+        return 1
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
