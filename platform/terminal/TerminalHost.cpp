@@ -289,9 +289,13 @@ void TerminalHost::Present(const Frame& frame) {
   Show();
 }
 
-// The speaker has no voice in the terminal yet.
-void TerminalHost::ToneOn(uint32_t) {}
-void TerminalHost::ToneOff() {}
+void TerminalHost::ToneOn(uint32_t hz) {
+  if (speaker_) speaker_->ToneOn(hz, NowUs());
+}
+
+void TerminalHost::ToneOff() {
+  if (speaker_) speaker_->ToneOff(NowUs());
+}
 
 void TerminalHost::End(const Frame& frame, const Ending& ending) {
   if (ended_) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/speaker/Speaker.h"
 #include "platform/terminal/KeyDecoder.h"
 #include "platform/terminal/ModifierState.h"
 #include "platform/terminal/Renderer.h"
@@ -32,6 +33,10 @@ class TerminalHost final : public Host {
   ColourTier Tier() const { return tier_; }
   // The terminal speaks the kitty keyboard protocol, so modifier keys are seen.
   bool ReportsModifiers() const { return kitty_ || consoleShift_; }
+
+  // The speaker that plays ToneOn and ToneOff, stamped with the emulated clock; without
+  // one the host is silent.
+  void SetSpeaker(std::unique_ptr<Speaker> speaker) { speaker_ = std::move(speaker); }
 
   uint64_t NowUs() override;
   void PassUs(uint32_t us) override;
@@ -92,6 +97,7 @@ class TerminalHost final : public Host {
   bool consoleShift_ = false;  // the Linux console's shift state can be read
   uint64_t nextConsolePollUs_ = 0;
   bool ended_ = false;
+  std::unique_ptr<Speaker> speaker_;  // null: no sound
 };
 
 }  // namespace daltrove

@@ -97,11 +97,13 @@ class Screen:
 class Peer:
     """The program on a pseudo-terminal of 80 x 25 whose other end is this script."""
 
-    def __init__(self, program, answer_kitty=True):
+    def __init__(self, program, answer_kitty=True, ignore_hangup=False):
         self.output = b""
         self.screen = Screen()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            if ignore_hangup:
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
             env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-kitty",
                    "COLORTERM": "truecolor", "LC_ALL": "C.UTF-8"}
             os.execve(program, [program], env)
@@ -169,7 +171,10 @@ class Peer:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             try:
-                self.read(0.05)
+                if self.fd >= 0:
+                    self.read(0.05)
+                else:
+                    time.sleep(0.05)
             except EOFError:
                 pass
             pid, status = os.waitpid(self.pid, os.WNOHANG)
@@ -178,11 +183,17 @@ class Peer:
                 return os.waitstatus_to_exitcode(status)
         return None
 
+    def hang_up(self):
+        """Closes the terminal's other end, as a closed terminal window does."""
+        os.close(self.fd)
+        self.fd = -1
+
     def close(self):
+        if self.fd >= 0:
+            os.close(self.fd)
         if self.pid:
             os.kill(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
-        os.close(self.fd)
 
 
 class KittyPeerTests(unittest.TestCase):
@@ -221,6 +232,17 @@ class KittyPeerTests(unittest.TestCase):
             self.assertNotIn(POP, peer.output)
         finally:
             peer.close()
+
+    def test_a_closed_terminal_ends_the_program(self):
+        for ignore_hangup, status in ((False, -signal.SIGHUP), (True, 1)):
+            with self.subTest(ignore_hangup=ignore_hangup):
+                peer = Peer(PROBE, ignore_hangup=ignore_hangup)
+                try:
+                    peer.wait_screen("PROBE READY")
+                    peer.hang_up()
+                    self.assertEqual(peer.exit_status(), status)
+                finally:
+                    peer.close()
 
     def test_shift_alone_ends_the_help_screens_wait(self):
         if not DALTROVE:

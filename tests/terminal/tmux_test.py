@@ -127,6 +127,11 @@ class Pane:
     def styled(self):
         return styled_rows(self.screen(escapes=True))
 
+    def modes(self):
+        """The pane's cursor visibility, autowrap and alternate screen, as tmux has them."""
+        return self.tmux("display-message", "-p", "-t", "t",
+                         "cursor #{cursor_flag} wrap #{wrap_flag} alternate #{alternate_on}").strip()
+
     def resize(self, width, height):
         self.tmux("resize-window", "-t", "t", "-x", str(width), "-y", str(height))
 
@@ -171,6 +176,7 @@ class Run:
                          "stty -g > %s/after\n" % (d, prefix, d, program, " ".join(args), d))
         pane.type("sh %s/run.sh" % d)
         self.shell_before = pane.wait_for("run.sh", what="the command line")
+        self.modes_before = pane.modes()
         pane.keys("Enter")
 
     def pid(self):
@@ -194,6 +200,7 @@ class Run:
         before = read(os.path.join(self.pane.dir, "before"))
         after = read(os.path.join(self.pane.dir, "after"))
         test.assertEqual(before, after, "stty -g differs after the run")
+        test.assertEqual(self.pane.modes(), self.modes_before)
         shell = self.shell_before.rstrip("\n").split("\n")
         while shell and not shell[-1].strip():
             shell.pop()
@@ -283,6 +290,20 @@ class ProbeTests(unittest.TestCase):
                 run.finish(self, status)
                 self.assertNotIn("PROBE READY", self.pane.screen())
 
+    def test_stop_gives_the_terminal_back_and_continue_redraws(self):
+        run = self.start()
+        pid = run.pid()
+        subprocess.run(["kill", "-TSTP", str(pid)], check=True)
+        screen = self.pane.wait_for(lambda s: "PROBE READY" not in s, what="the shell's screen")
+        self.assertIn("shell line two", screen)
+        self.assertEqual(self.pane.modes(), run.modes_before)
+        subprocess.run(["kill", "-CONT", str(pid)], check=True)
+        screen = self.pane.wait_for("PROBE READY", what="the redraw")
+        self.assertEqual(frame_text(screen, 1, 3, 5), "\u2194\u25c4\u2591\u263a\u2302")
+        self.key("F5", expect="00 3F")
+        self.pane.keys("Escape")
+        run.finish(self, 0)
+
     def test_fatal_fault_leaves_the_error_box_on_the_main_screen(self):
         run = self.start()
         self.pane.keys("f")
@@ -316,6 +337,20 @@ class ProbeTests(unittest.TestCase):
         ch, style = frame_cell(self.pane.styled(), 1, 1)
         self.assertEqual(ch, "P")
         self.assertTrue(style["bold"])  # 0Fh on the monochrome display
+
+
+class NoTerminalTests(unittest.TestCase):
+    """Without a controlling terminal: one line on standard error, status 1."""
+
+    def test_no_terminal_is_one_line_and_status_one(self):
+        for program in filter(None, (PROBE, DALTROVE)):
+            with self.subTest(os.path.basename(program)):
+                result = subprocess.run([program], stdin=subprocess.DEVNULL, capture_output=True,
+                                        start_new_session=True, timeout=10)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(result.stderr.count(b"\n"), 1, result.stderr)
+                self.assertIn(b"no terminal", result.stderr)
 
 
 class DaltroveTests(unittest.TestCase):
