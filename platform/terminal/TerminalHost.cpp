@@ -104,7 +104,7 @@ void TerminalHost::Start() {
     // every terminal answers: what comes before that answer is all there is.
     if (!tty_->Write("\x1b[?u\x1b[?7$p\x1b[?25$p\x1b[c")) Lost();
     uint64_t until = RealUs() + QueryWaitUs;
-    while (!answered_ && RealUs() < until) Pump(until, false, true);
+    while (!answered_ && RealUs() < until) Pump(until, true, true);
   }
   uint8_t shiftState = 0;
   consoleShift_ = linuxConsole_ && ReadConsoleShiftState(tty_->Fd(), shiftState);
@@ -219,6 +219,7 @@ bool TerminalHost::DeliverOne(const InputEvent& event, uint64_t nowUs) {
       return false;
     case InputEvent::Kind::DeviceAttributes:
       answered_ = true;
+      delivered_ = true;  // ends the start-up wait
       return false;
     case InputEvent::Kind::ModeReport:
       if (!answered_ && event.mode == 7) autowrapWasOn_ = event.value != 2 && event.value != 4;
