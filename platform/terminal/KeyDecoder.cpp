@@ -313,6 +313,11 @@ struct Params {
   }
 };
 
+Params Invalid(Params p) {
+  p.valid = false;
+  return p;
+}
+
 Params ParseParams(std::string_view text) {
   Params p;
   if (text.empty()) return p;
@@ -322,13 +327,13 @@ Params ParseParams(std::string_view text) {
   for (char c : text) {
     int& field = p.fields;
     if (c == ';') {
-      if (field == Params::MaxFields) return p.valid = false, p;
+      if (field == Params::MaxFields) return Invalid(p);
       p.subs[field] = 1;
       p.value[field][0] = -1;
       ++field;
     } else if (c == ':') {
       int f = field - 1;
-      if (p.subs[f] == Params::MaxSubs) return p.valid = false, p;
+      if (p.subs[f] == Params::MaxSubs) return Invalid(p);
       p.value[f][p.subs[f]++] = -1;
     } else if (c >= '0' && c <= '9') {
       int& v = p.value[field - 1][p.subs[field - 1] - 1];
