@@ -1,13 +1,16 @@
 // The process entry: the command line becomes the program prefix's command tail, the
 // terminal host presents a colour adapter or, where the terminal has no colours, a
-// monochrome one, and Daltrove runs on it; its exit status is the process's.
+// monochrome one, with the audio speaker only under /S, and Daltrove runs on it; its
+// exit status is the process's.
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/Program.h"
+#include "app/StartUp.h"
 #include "platform/Machine.h"
+#include "platform/speaker/Speaker.h"
 #include "platform/terminal/TerminalHost.h"
 
 namespace {
@@ -36,6 +39,10 @@ int main(int argc, char** argv) {
   }
   daltrove::MachineConfig config;
   config.commandTail = CommandTail(argc, argv);
+  // Audio is opened only when the program will play it, found as the program finds "/S".
+  if (daltrove::SubstringPos("/S", daltrove::UpperCase(config.commandTail)) != 0) {
+    host->SetSpeaker(daltrove::OpenAudioSpeaker());
+  }
   if (host->Monochrome()) {
     config.mode = 7;
     config.adapter = daltrove::Adapter::Mda;

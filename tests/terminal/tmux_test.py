@@ -11,6 +11,7 @@ application tests need build/daltrove.
 """
 
 import argparse
+import array
 import os
 import re
 import shutil
@@ -364,8 +365,8 @@ class DaltroveTests(unittest.TestCase):
     def tearDown(self):
         self.pane.close()
 
-    def start(self, env=None):
-        run = Run(self.pane, DALTROVE, env=env)
+    def start(self, env=None, args=()):
+        run = Run(self.pane, DALTROVE, args=args, env=env)
         screen = self.pane.wait_for(lambda s: "Daltrove" in s, what="the title box")
         self.assertEqual(frame_text(screen, 18, 11, 8), "Daltrove")
         time.sleep(TITLE_GUARD_S)
@@ -430,6 +431,57 @@ class DaltroveTests(unittest.TestCase):
         self.assertEqual(frame_text(screen, 1, 5, 3), "\u2591\u2591\u2591")
         self.pane.keys("Escape")
         run.finish(self, 0)
+
+    def sdl_loaded(self, run):
+        with open("/proc/%d/maps" % run.pid()) as maps:
+            return "libSDL2" in maps.read()
+
+    def convert_twelve_inches(self):
+        self.pane.keys("Enter")
+        self.pane.wait_for("Inch", what="the Length pull-down")
+        self.pane.keys("n")
+        self.pane.wait_for("Imperial to Metric", what="the direction menu")
+        self.pane.keys("Enter")
+        self.pane.wait_for("Enter the value to convert.", what="the entry field")
+        self.pane.type("12")
+        self.pane.keys("Enter")
+        self.pane.wait_for("30.48", what="the result")
+        self.pane.keys("Escape")
+        self.pane.wait_for(lambda s: "30.48" not in s, what="the dialog closed")
+        self.pane.keys("Escape")
+        self.pane.wait_for(lambda s: "Inch" not in s, what="the bar again")
+
+    def test_without_the_sound_switch_audio_is_never_loaded(self):
+        run = self.start()
+        self.assertFalse(self.sdl_loaded(run))
+        self.convert_twelve_inches()
+        self.assertFalse(self.sdl_loaded(run))
+        self.pane.keys("Escape")
+        run.finish(self, 0)
+
+    def test_sound_plays_into_the_audio_device(self):
+        sound = os.path.join(self.pane.dir, "sound.raw")
+        run = self.start(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound},
+                         args=("/s",))
+        self.assertTrue(self.sdl_loaded(run))
+        self.convert_twelve_inches()
+        self.pane.keys("Escape")
+        rest = run.finish(self, 0)
+        self.assertTrue(rest[0].startswith("STATUS=0"), rest)
+        # Signed 16-bit mono at 44100 Hz. The device ran for the whole session, and the
+        # sweeps of the title box, the pull-down and the dialog sounded in it: at least
+        # half a second of samples away from silence.
+        with open(sound, "rb") as f:
+            samples = array.array("h", f.read())
+        self.assertGreater(len(samples), 44100 * 3)
+        self.assertGreater(sum(1 for v in samples if abs(v) > 100), 44100 // 2)
+
+    def test_sound_without_an_audio_device_still_converts(self):
+        run = self.start(env={"SDL_AUDIODRIVER": "no-such-driver"}, args=("/S",))
+        self.convert_twelve_inches()
+        self.pane.keys("Escape")
+        rest = run.finish(self, 0)
+        self.assertTrue(rest[0].startswith("STATUS=0"), rest)
 
     def test_no_color_gives_the_monochrome_scheme(self):
         run = self.start(env={"NO_COLOR": "1"})
