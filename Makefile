@@ -4,7 +4,7 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps build test-build asan-build bench format
+.PHONY: run test deps build test-build asan-build bench format format-check
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +31,9 @@ test: test-build asan-build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # Benchmarks (not tests; CI runs none): a Release build with the micro-benchmarks, then
 # the pseudo-terminal sessions of Daltrove and of Debian's dialog, printed as one table.

@@ -17,7 +17,9 @@ uint8_t* Cell(uint16_t column, uint16_t row) {
 
 }  // namespace
 
-uint16_t VideoColumns() { return PeekWord(BiosDataSeg, ColumnsWord); }
+uint16_t VideoColumns() {
+  return PeekWord(BiosDataSeg, ColumnsWord);
+}
 
 uint16_t VideoRows() {
   uint8_t rowsLessOne = PeekByte(BiosDataSeg, RowsLessOne);
@@ -120,7 +122,9 @@ void BiosWriteTeletype(uint8_t ch) {
   BiosSetCursorPos(0, row, column);
 }
 
-uint8_t BiosVideoMode() { return PeekByte(BiosDataSeg, VideoModeByte); }
+uint8_t BiosVideoMode() {
+  return PeekByte(BiosDataSeg, VideoModeByte);
+}
 
 bool BiosKeyWaiting() {
   MachineHost().Poll();
@@ -136,7 +140,11 @@ KeyPair BiosReadKey() {
   return key;
 }
 
-void DosSetBreakCheck(bool on) { dosBreakCheck = on; }
-bool DosBreakCheck() { return dosBreakCheck; }
+void DosSetBreakCheck(bool on) {
+  dosBreakCheck = on;
+}
+bool DosBreakCheck() {
+  return dosBreakCheck;
+}
 
 }  // namespace daltrove

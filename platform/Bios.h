@@ -11,18 +11,18 @@ struct KeyPair {
   uint8_t scan;  // scan code
 };
 
-void BiosSetVideoMode(uint8_t mode, bool tall);  // 00h; tall: 43/50 rows where possible
-void BiosSetCursorShape(uint8_t start, uint8_t end);                        // 01h
-void BiosSetCursorPos(uint8_t page, uint8_t row, uint8_t column);           // 02h
+void BiosSetVideoMode(uint8_t mode, bool tall);       // 00h; tall: 43/50 rows where possible
+void BiosSetCursorShape(uint8_t start, uint8_t end);  // 01h
+void BiosSetCursorPos(uint8_t page, uint8_t row, uint8_t column);  // 02h
 void BiosGetCursor(uint8_t page, uint8_t& start, uint8_t& end, uint8_t& row,
-                   uint8_t& column);                                        // 03h
+                   uint8_t& column);  // 03h
 void BiosScrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
-                  uint8_t right);                                           // 06h
-void BiosWriteTeletype(uint8_t ch);                                         // 0Eh
-uint8_t BiosVideoMode();                                                    // 0Fh
+                  uint8_t right);    // 06h
+void BiosWriteTeletype(uint8_t ch);  // 0Eh
+uint8_t BiosVideoMode();             // 0Fh
 
-KeyPair BiosReadKey();   // 16h 00h: waits for a key and removes it from the buffer
-bool BiosKeyWaiting();   // 16h 01h
+KeyPair BiosReadKey();  // 16h 00h: waits for a key and removes it from the buffer
+bool BiosKeyWaiting();  // 16h 01h
 
 void DosSetBreakCheck(bool on);  // 21h 3301h
 bool DosBreakCheck();

@@ -16,8 +16,8 @@ bool SnowCheck = false;
 
 namespace {
 
-bool breakHit = false;     // Ctrl-Break was pressed while BreakCheck was on
-int pendingScan = -1;      // the second half of an extended key, read at the next call
+bool breakHit = false;  // Ctrl-Break was pressed while BreakCheck was on
+int pendingScan = -1;   // the second half of an extended key, read at the next call
 
 bool HasEgaOrVga() {
   Adapter adapter = MachineAdapter();
@@ -30,7 +30,9 @@ void RecordMode() {
   SnowCheck = mode <= 3 && !HasEgaOrVga();
 }
 
-uint16_t ShiftFlags() { return PeekWord(BiosDataSeg, KbFlags1); }
+uint16_t ShiftFlags() {
+  return PeekWord(BiosDataSeg, KbFlags1);
+}
 
 [[noreturn]] void BreakOut() {
   PokeWord(BiosDataSeg, KbHead, PeekWord(BiosDataSeg, KbTail));

@@ -29,7 +29,7 @@ void WaitForInput();
 uint16_t DelayMsUntilInput(uint16_t maxMs);
 
 // Costs in emulated time of what takes time on a PC.
-constexpr uint32_t ToneOnCostUs = 50;   // programming the timer and the speaker gate
-constexpr uint32_t KeyTestCostUs = 2;   // one keyboard status call
+constexpr uint32_t ToneOnCostUs = 50;  // programming the timer and the speaker gate
+constexpr uint32_t KeyTestCostUs = 2;  // one keyboard status call
 
 }  // namespace daltrove

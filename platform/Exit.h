@@ -8,9 +8,9 @@
 namespace daltrove {
 
 using ExitProc = void (*)();
-extern ExitProc ExitChain;     // the head of the chain; each handler puts back the next
-extern int16_t FaultCode;      // 0 on an ordinary end
-extern uint32_t FaultLocation; // 0 when no fault is being reported
+extern ExitProc ExitChain;      // the head of the chain; each handler puts back the next
+extern int16_t FaultCode;       // 0 on an ordinary end
+extern uint32_t FaultLocation;  // 0 when no fault is being reported
 
 // A fault's place: the high half numbers the source file, the low half is the line.
 uint32_t PlaceOf(const char* file, uint32_t line);

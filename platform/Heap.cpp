@@ -18,8 +18,8 @@ namespace {
 std::unordered_map<void*, uint16_t> blocks;  // every block handed out, with its size
 uint32_t limitBytes = 0;
 uint32_t usedBytes = 0;
-uint32_t requests = 0;       // allocation attempts so far, retries included
-uint32_t failRequest = 0;    // the attempt that fails on purpose (0: none)
+uint32_t requests = 0;     // allocation attempts so far, retries included
+uint32_t failRequest = 0;  // the attempt that fails on purpose (0: none)
 
 }  // namespace
 
@@ -64,6 +64,8 @@ void Release(void* block, uint16_t bytes) {
   std::free(block);
 }
 
-uint32_t HeapBytesInUse() { return usedBytes; }
+uint32_t HeapBytesInUse() {
+  return usedBytes;
+}
 
 }  // namespace daltrove

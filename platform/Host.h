@@ -23,8 +23,8 @@ struct Frame {
 
 // How the run ended, for the host's last act.
 struct Ending {
-  int status;        // the process exit status (the fault code's low 8 bits)
-  bool keepScreen;   // a fault ended the run: leave its error screen on the display
+  int status;       // the process exit status (the fault code's low 8 bits)
+  bool keepScreen;  // a fault ended the run: leave its error screen on the display
 };
 
 // Thrown by a host to abandon the program (a headless script is over, the terminal went

@@ -73,7 +73,9 @@ void LoadConfig(const MachineConfig& config) {
 
 }  // namespace
 
-uint8_t PeekByte(uint16_t seg, uint16_t off) { return machine->memory[Linear(seg, off)]; }
+uint8_t PeekByte(uint16_t seg, uint16_t off) {
+  return machine->memory[Linear(seg, off)];
+}
 
 void PokeByte(uint16_t seg, uint16_t off, uint8_t value) {
   machine->memory[Linear(seg, off)] = value;
@@ -88,14 +90,16 @@ void PokeWord(uint16_t seg, uint16_t off, uint16_t value) {
   PokeByte(seg, off + 1, static_cast<uint8_t>(value >> 8));
 }
 
-uint8_t* MemoryAt(uint16_t seg, uint16_t off) { return &machine->memory[Linear(seg, off)]; }
+uint8_t* MemoryAt(uint16_t seg, uint16_t off) {
+  return &machine->memory[Linear(seg, off)];
+}
 
 uint8_t CgaStatus(uint64_t nowUs) {
   uint64_t inFrame = (nowUs * 1000) % FrameNs;
   uint64_t line = inFrame / LineNs;
   uint64_t inLine = inFrame % LineNs;
-  bool vertical = line >= VerticalRetraceFirstLine &&
-                  line < VerticalRetraceFirstLine + VerticalRetraceLines;
+  bool vertical =
+      line >= VerticalRetraceFirstLine && line < VerticalRetraceFirstLine + VerticalRetraceLines;
   bool anyRetrace = line >= ShownLines || inLine >= HorizontalRetraceFromNs;
   return static_cast<uint8_t>((anyRetrace ? 0x01 : 0) | (vertical ? 0x08 : 0));
 }
@@ -106,9 +110,15 @@ uint8_t PortIn(uint16_t port) {
   return 0xFF;
 }
 
-void DisableInterrupts() { machine->interrupts = false; }
-void EnableInterrupts() { machine->interrupts = true; }
-bool InterruptsEnabled() { return machine->interrupts; }
+void DisableInterrupts() {
+  machine->interrupts = false;
+}
+void EnableInterrupts() {
+  machine->interrupts = true;
+}
+bool InterruptsEnabled() {
+  return machine->interrupts;
+}
 
 bool PushKeystroke(uint8_t ch, uint8_t scan) {
   uint16_t head = PeekWord(BiosDataSeg, KbHead);
@@ -126,11 +136,19 @@ void SetShiftFlags(uint8_t flags1, uint8_t flags2) {
   PokeByte(BiosDataSeg, KbFlags2, flags2);
 }
 
-Adapter MachineAdapter() { return machine->adapter; }
+Adapter MachineAdapter() {
+  return machine->adapter;
+}
 
-Host& MachineHost() { return *machine->host; }
-uint64_t NowUs() { return machine->host->NowUs(); }
-void PassUs(uint32_t us) { machine->host->PassUs(us); }
+Host& MachineHost() {
+  return *machine->host;
+}
+uint64_t NowUs() {
+  return machine->host->NowUs();
+}
+void PassUs(uint32_t us) {
+  machine->host->PassUs(us);
+}
 
 Frame CurrentFrame() {
   uint8_t column = PeekByte(BiosDataSeg, CursorPosWord);
@@ -157,7 +175,8 @@ void Sleep(uint64_t deadlineUs, bool wakeOnInput) {
 }
 
 int RunMachine(Host& host, const MachineConfig& config, void (*program)()) {
-  Machine state{&host, config.mode == 7 ? Adapter::Mda : config.adapter, std::make_unique<uint8_t[]>(MemoryBytes), true};
+  Machine state{&host, config.mode == 7 ? Adapter::Mda : config.adapter,
+                std::make_unique<uint8_t[]>(MemoryBytes), true};
   machine = &state;
   LoadConfig(config);
   HeapBegin(config.heapBytes, config.failAllocation);

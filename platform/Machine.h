@@ -22,27 +22,27 @@ struct MachineConfig {
   std::vector<uint8_t> screen;     // start contents of video memory (pairs); empty: blank
   uint8_t cursorColumn = 0;        // 0-based start cursor place
   uint8_t cursorRow = 0;
-  uint8_t cursorStart = 6;         // start cursor shape (scan lines)
+  uint8_t cursorStart = 6;  // start cursor shape (scan lines)
   uint8_t cursorEnd = 7;
-  std::string commandTail;         // the program prefix's tail, after the program name
-  uint32_t heapBytes = 256 * 1024; // heap available to Allocate
-  uint32_t failAllocation = 0;     // make the Nth allocation fail (0: none)
+  std::string commandTail;          // the program prefix's tail, after the program name
+  uint32_t heapBytes = 256 * 1024;  // heap available to Allocate
+  uint32_t failAllocation = 0;      // make the Nth allocation fail (0: none)
 };
 
 // Segments and offsets the program knows.
 constexpr uint16_t BiosDataSeg = 0x0040;
-constexpr uint16_t KbFlags1 = 0x17;        // shift keys held and lock states
-constexpr uint16_t KbFlags2 = 0x18;        // left Ctrl/Alt, SysReq, lock keys held
-constexpr uint16_t KbHead = 0x1A;          // keyboard buffer head (offset in 0040h)
-constexpr uint16_t KbTail = 0x1C;          // keyboard buffer tail
-constexpr uint16_t KbBufferStart = 0x1E;   // 16 words: 15 keys fit
+constexpr uint16_t KbFlags1 = 0x17;       // shift keys held and lock states
+constexpr uint16_t KbFlags2 = 0x18;       // left Ctrl/Alt, SysReq, lock keys held
+constexpr uint16_t KbHead = 0x1A;         // keyboard buffer head (offset in 0040h)
+constexpr uint16_t KbTail = 0x1C;         // keyboard buffer tail
+constexpr uint16_t KbBufferStart = 0x1E;  // 16 words: 15 keys fit
 constexpr uint16_t KbBufferEnd = 0x3E;
 constexpr uint16_t VideoModeByte = 0x49;
 constexpr uint16_t ColumnsWord = 0x4A;
-constexpr uint16_t CursorPosWord = 0x50;   // page 0: column, then row
-constexpr uint16_t CursorShapeWord = 0x60; // end line, then start line
-constexpr uint16_t RowsLessOne = 0x84;     // EGA/VGA: rows - 1
-constexpr uint16_t EgaInfoByte = 0x87;     // not 0 when an EGA or VGA BIOS is present
+constexpr uint16_t CursorPosWord = 0x50;    // page 0: column, then row
+constexpr uint16_t CursorShapeWord = 0x60;  // end line, then start line
+constexpr uint16_t RowsLessOne = 0x84;      // EGA/VGA: rows - 1
+constexpr uint16_t EgaInfoByte = 0x87;      // not 0 when an EGA or VGA BIOS is present
 constexpr uint16_t PrintScreenSeg = 0x0000;
 constexpr uint16_t PrintScreenStatus = 0x0500;
 constexpr uint16_t ProgramPrefixSeg = 0x0800;

@@ -7,8 +7,8 @@ namespace daltrove {
 
 // Thrown by Halt once the exit chain has run; caught where the machine runs the program.
 struct ProgramEnd {
-  int status;     // the process exit status
-  bool faulted;   // RaiseFault ended the run
+  int status;    // the process exit status
+  bool faulted;  // RaiseFault ended the run
 };
 
 void HeapBegin(uint32_t bytes, uint32_t failAllocation);

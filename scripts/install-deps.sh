@@ -3,7 +3,8 @@
 # they are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libsdl2-dev python3)
+packages=(cmake ninja-build g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+          clang-format libsdl2-dev python3)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -49,9 +49,13 @@ constexpr uint8_t ErrorFillAttr = 7;
 
 }  // namespace
 
-void InstallAllocationPolicy() { HeapError = AllocationPolicy; }
+void InstallAllocationPolicy() {
+  HeapError = AllocationPolicy;
+}
 
-int AllocationPolicy(uint16_t) { return HeapReturnNull; }
+int AllocationPolicy(uint16_t) {
+  return HeapReturnNull;
+}
 
 void InstallFatalErrorHandler() {
   nextExitProc = ExitChain;
@@ -80,11 +84,10 @@ void FatalErrorHandler() {
   DrawFrame(true, 4, 19, 76, 25, 5, ErrorAttr, ErrorFillAttr, false);
   uint16_t segment = static_cast<uint16_t>(FaultLocation >> 16);
   uint16_t offset = static_cast<uint16_t>(FaultLocation);
-  std::string place = "Internal process exception at address [ " +
-                      HexByte(static_cast<uint8_t>(segment >> 8)) +
-                      HexByte(static_cast<uint8_t>(segment)) + " : " +
-                      HexByte(static_cast<uint8_t>(offset >> 8)) +
-                      HexByte(static_cast<uint8_t>(offset)) + " ]";
+  std::string place =
+      "Internal process exception at address [ " + HexByte(static_cast<uint8_t>(segment >> 8)) +
+      HexByte(static_cast<uint8_t>(segment)) + " : " + HexByte(static_cast<uint8_t>(offset >> 8)) +
+      HexByte(static_cast<uint8_t>(offset)) + " ]";
   WriteAt(place, 10, 21, ErrorAttr);
   WriteAt(FaultMessage(FaultCode), 10, 23, ErrorAttr);
   FaultLocation = 0;

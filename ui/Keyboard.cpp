@@ -32,7 +32,9 @@ KeyCode Collect() {
   return result;
 }
 
-bool InputWaiting() { return KeyAvailable() || ModifierDown(); }
+bool InputWaiting() {
+  return KeyAvailable() || ModifierDown();
+}
 
 // Every whole frequency from first to last, 1 Hz apart, then silence.
 void Sweep(uint16_t first, uint16_t last, bool waitEachStep) {
@@ -112,9 +114,17 @@ KeyCode PauseKeyGuarded(uint16_t milliseconds, IdleProc idle) {
   return Collect();
 }
 
-void SoundError() { Sweep(850, 800, true); }
-void SoundClick() { Sweep(800, 760, false); }
-void SoundOpen() { Sweep(500, 5000, false); }
-void SoundClose() { Sweep(5000, 500, false); }
+void SoundError() {
+  Sweep(850, 800, true);
+}
+void SoundClick() {
+  Sweep(800, 760, false);
+}
+void SoundOpen() {
+  Sweep(500, 5000, false);
+}
+void SoundClose() {
+  Sweep(5000, 500, false);
+}
 
 }  // namespace daltrove

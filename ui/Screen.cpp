@@ -41,7 +41,9 @@ void BeginAccess() {
   }
 }
 
-void EndAccess() { EnableInterrupts(); }
+void EndAccess() {
+  EnableInterrupts();
+}
 
 // Copies count cells between video memory and a buffer, cell by cell under SnowCheck.
 void CopyCells(uint8_t* to, const uint8_t* from, uint16_t count) {
@@ -157,7 +159,9 @@ void RestoreBlock(uint16_t left, uint16_t top) {
   Release(block, sizeof(SavedBlock));
 }
 
-uint16_t VideoSegment() { return BiosVideoMode() == 7 ? MonoVideoSeg : ColourVideoSeg; }
+uint16_t VideoSegment() {
+  return BiosVideoMode() == 7 ? MonoVideoSeg : ColourVideoSeg;
+}
 
 void CursorOn() {
   if (BiosVideoMode() == 7) {
@@ -167,11 +171,17 @@ void CursorOn() {
   }
 }
 
-void CursorOff() { BiosSetCursorPos(0, 0xFF, 0xFF); }
+void CursorOff() {
+  BiosSetCursorPos(0, 0xFF, 0xFF);
+}
 
-void SetCursorShape(uint8_t start, uint8_t end) { BiosSetCursorShape(start, end); }
+void SetCursorShape(uint8_t start, uint8_t end) {
+  BiosSetCursorShape(start, end);
+}
 
-void SetCursorPos(uint8_t page, uint8_t column, uint8_t row) { BiosSetCursorPos(page, row, column); }
+void SetCursorPos(uint8_t page, uint8_t column, uint8_t row) {
+  BiosSetCursorPos(page, row, column);
+}
 
 void GetCursor(uint8_t page, uint8_t& start, uint8_t& end, uint8_t& column, uint8_t& row) {
   BiosGetCursor(page, start, end, row, column);
@@ -198,9 +208,13 @@ void ScreenEnd() {
   UserScreen.saved = false;
 }
 
-Text Spaces(uint8_t n) { return Text(n, ' '); }
+Text Spaces(uint8_t n) {
+  return Text(n, ' ');
+}
 
-Text Replicate(char ch, uint8_t n) { return Text(n, ch); }
+Text Replicate(char ch, uint8_t n) {
+  return Text(n, ch);
+}
 
 void ResetScreenState() {
   RunStack = nullptr;

@@ -14,9 +14,9 @@ using Text = std::string;  // a byte string of code-page-437 characters, at most
 constexpr char HighlightMarker = '~';
 
 struct SavedRun {
-  uint16_t count;   // number of cells
-  uint8_t* cells;   // owned: character and attribute of each cell, in screen order
-  SavedRun* next;   // the run beneath
+  uint16_t count;  // number of cells
+  uint8_t* cells;  // owned: character and attribute of each cell, in screen order
+  SavedRun* next;  // the run beneath
 };
 
 struct SavedBlock {
@@ -30,9 +30,9 @@ struct ScreenState {
   bool saved;           // ScreenBegin ran and ScreenEnd has not
   uint8_t cursorStart;  // the user's cursor scan lines
   uint8_t cursorEnd;
-  uint8_t cursorColumn; // 0-based, as the BIOS gives them
+  uint8_t cursorColumn;  // 0-based, as the BIOS gives them
   uint8_t cursorRow;
-  uint16_t mode;        // LastTextMode at the start
+  uint16_t mode;  // LastTextMode at the start
 };
 
 extern SavedRun* RunStack;

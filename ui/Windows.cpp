@@ -47,8 +47,8 @@ std::string Line(uint8_t first, uint8_t middle, uint8_t count, uint8_t last) {
 
 }  // namespace
 
-void DrawFrame(bool clear, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-               uint8_t style, uint8_t frameAttr, uint8_t fillAttr, bool shadow) {
+void DrawFrame(bool clear, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t style,
+               uint8_t frameAttr, uint8_t fillAttr, bool shadow) {
   const FrameStyle& s = FrameStyles[static_cast<uint8_t>(style - 1) % 8];
   uint8_t w = static_cast<uint8_t>(right - left - 1);
   WriteAt(Line(s.topLeft, s.top, w, s.topRight), left, top, frameAttr);
@@ -110,8 +110,7 @@ void OpenWindow(bool explode, uint8_t left, uint8_t top, uint8_t right, uint8_t 
   if (explode) {
     ExplodeFrame(frameLeft, frameTop, frameRight, frameBottom, style, frameAttr, fillAttr, true);
   } else {
-    DrawFrame(true, frameLeft, frameTop, frameRight, frameBottom, style, frameAttr, fillAttr,
-              true);
+    DrawFrame(true, frameLeft, frameTop, frameRight, frameBottom, style, frameAttr, fillAttr, true);
   }
   *window = Window{frameLeft, frameTop, WindowStack};
   WindowStack = window;
@@ -126,6 +125,8 @@ void CloseWindow() {
   Release(window, sizeof(Window));
 }
 
-void ResetWindowState() { WindowStack = nullptr; }
+void ResetWindowState() {
+  WindowStack = nullptr;
+}
 
 }  // namespace daltrove

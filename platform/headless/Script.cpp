@@ -55,7 +55,9 @@ Script& Script::Key(Keystroke key) {
   return *this;
 }
 
-Script& Script::Key(char ch) { return Key(Keystroke{static_cast<uint8_t>(ch), ScanCodeOf(ch)}); }
+Script& Script::Key(char ch) {
+  return Key(Keystroke{static_cast<uint8_t>(ch), ScanCodeOf(ch)});
+}
 
 Script& Script::Keys(std::initializer_list<Keystroke> list) {
   for (Keystroke key : list) Key(key);

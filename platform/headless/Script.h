@@ -52,10 +52,10 @@ enum Modifier : uint16_t {
 
 struct ScriptEvent {
   enum Kind : uint8_t { Key, Flags, Break };
-  uint64_t atUs;     // virtual time of the event
+  uint64_t atUs;  // virtual time of the event
   Kind kind;
-  Keystroke key;     // for Key
-  uint16_t flags;    // for Flags: the whole flag word after the event
+  Keystroke key;   // for Key
+  uint16_t flags;  // for Flags: the whole flag word after the event
 };
 
 // Builder: each event happens at the script's current time, which then moves on by the
@@ -66,7 +66,7 @@ class Script {
   Script& After(uint64_t ms);  // moves the current time on
   Script& Gap(uint64_t ms);    // the time between one key and the next
   Script& Key(Keystroke key);
-  Script& Key(char ch);        // a typed character, with the scan code of its key
+  Script& Key(char ch);  // a typed character, with the scan code of its key
   Script& Keys(std::initializer_list<Keystroke> list);
   Script& Type(std::string_view text);
   Script& Press(uint16_t modifiers);

@@ -27,7 +27,9 @@ std::string RunResult::Text(int column, int row, int length) const {
   return text;
 }
 
-std::string RunResult::Row(int row) const { return Text(1, row, columns); }
+std::string RunResult::Row(int row) const {
+  return Text(1, row, columns);
+}
 
 bool RunResult::StacksEmpty() const {
   return runStackEmpty && blockStackEmpty && windowStackEmpty && menuStackEmpty;

@@ -13,32 +13,32 @@
 namespace daltrove {
 
 struct RunOptions {
-  Script keys;                       // what the user types, and when
-  MachineConfig machine;             // the PC as the program finds it
-  uint64_t limitMs = 30 * 60 * 1000; // virtual time after which the run counts as a hang
+  Script keys;                        // what the user types, and when
+  MachineConfig machine;              // the PC as the program finds it
+  uint64_t limitMs = 30 * 60 * 1000;  // virtual time after which the run counts as a hang
 };
 
 struct RunResult {
-  int status;                 // exit status, -1 when the run was stopped
-  StopReason reason;          // how the run stopped
-  int16_t faultCode;          // FaultCode at the end
-  std::vector<uint8_t> cells; // the final screen, character/attribute pairs
+  int status;                  // exit status, -1 when the run was stopped
+  StopReason reason;           // how the run stopped
+  int16_t faultCode;           // FaultCode at the end
+  std::vector<uint8_t> cells;  // the final screen, character/attribute pairs
   int columns;
   int rows;
-  uint8_t mode;               // BIOS video mode at the end
+  uint8_t mode;  // BIOS video mode at the end
   bool cursorVisible;
-  int cursorColumn;           // 1-based, as the toolkit counts
+  int cursorColumn;  // 1-based, as the toolkit counts
   int cursorRow;
   uint8_t cursorStart;
   uint8_t cursorEnd;
-  std::vector<Tone> tones;    // every speaker change, with its time
-  uint64_t endUs;             // virtual time when the run stopped
-  bool runStackEmpty;         // the four stacks of the toolkit
+  std::vector<Tone> tones;  // every speaker change, with its time
+  uint64_t endUs;           // virtual time when the run stopped
+  bool runStackEmpty;       // the four stacks of the toolkit
   bool blockStackEmpty;
   bool windowStackEmpty;
   bool menuStackEmpty;
-  uint32_t heapBytes;         // heap still held at the end
-  uint32_t keysDropped;       // keys lost to a full keyboard buffer
+  uint32_t heapBytes;    // heap still held at the end
+  uint32_t keysDropped;  // keys lost to a full keyboard buffer
 
   uint8_t Char(int column, int row) const;
   uint8_t Attr(int column, int row) const;
@@ -46,7 +46,7 @@ struct RunResult {
   std::string Row(int row) const;                           // a whole row
   bool StacksEmpty() const;
   std::vector<uint32_t> Frequencies() const;  // the tones' frequencies, silences left out
-  std::string Dump() const;                    // the screen as text, for failure messages
+  std::string Dump() const;                   // the screen as text, for failure messages
 };
 
 // Runs program from power-on with the toolkit's globals as at program load.
