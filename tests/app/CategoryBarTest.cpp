@@ -22,11 +22,6 @@ constexpr uint8_t MenuBar = 0x71;
 constexpr uint8_t MenuBarHot = 0x7E;
 constexpr uint8_t Hint = 0x30;
 
-std::string Padded(std::string text, size_t cells) {
-  text.resize(cells, ' ');
-  return text;
-}
-
 Script OnTheBar() {
   return Script{}.At(3500).Key(' ');
 }

@@ -51,11 +51,6 @@ Script Converting(const Conversion& c) {
       .Key(Enter);
 }
 
-std::string Padded(std::string text, size_t cells) {
-  text.resize(cells, ' ');
-  return text;
-}
-
 TEST(Conversions, EveryPairBothWaysShowsTheExpectedLines) {
   std::vector<Conversion> table = LoadConversions();
   ASSERT_EQ(table.size(), 59u * 6);

@@ -21,11 +21,6 @@ constexpr uint8_t DialogKey = 0x5F;
 constexpr uint8_t Field = 0x70;
 constexpr uint8_t Hint = 0x30;
 
-std::string Padded(std::string text, size_t cells) {
-  text.resize(cells, ' ');
-  return text;
-}
-
 // The worked example's pair: Inch(es) and Centimetre(s), the fourth row of Length.
 Script InchesToCentimetres() {
   return InDialog("Length", 4, ImperialToMetric);

@@ -25,11 +25,6 @@ uint64_t LastKeyMs(const Script& keys) {
   return keys.Events().back().atUs / 1000;
 }
 
-std::string Padded(std::string text, size_t cells) {
-  text.resize(cells, ' ');
-  return text;
-}
-
 // The text stands on screen from (column, row), cell for cell.
 void ExpectText(const RunResult& run, int column, int row, const std::string& text) {
   EXPECT_EQ(run.Text(column, row, static_cast<int>(text.size())), text) << "row " << row;

@@ -2,6 +2,7 @@
 // the keys of a script typed at their times, the screen looked at where the script ends.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -44,6 +45,12 @@ RunResult Session(RunOptions options);
 Script AtDirectionMenu(std::string_view category, int row);
 // The same, then the direction chosen: the entry field waits.
 Script InDialog(std::string_view category, int row, ConversionDirection direction);
+
+// A text filled out with spaces to a number of cells, as the screen shows it.
+inline std::string Padded(std::string text, size_t cells) {
+  text.resize(cells, ' ');
+  return text;
+}
 
 // The screen the machine starts with in a session unless the test gives its own.
 inline std::vector<uint8_t> UserStartScreen() {
