@@ -102,8 +102,10 @@ KeyCode PauseKeyGuarded(uint16_t milliseconds, IdleProc idle) {
     }
   }
   while (open > 0) {
-    if (idle != nullptr) {
-      idle();
+    // A modifier still held from the guarded part ends the pause after one step; the
+    // sleeping wait would only notice it change.
+    if (idle != nullptr || ModifierDown()) {
+      if (idle != nullptr) idle();
       DelayMs(1);
       --open;
     } else {

@@ -123,7 +123,7 @@ Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool b
   return {ch, static_cast<uint16_t>(MonoBase + style)};
 }
 
-std::string Renderer::SgrOfStyle(uint16_t style) const {
+std::string Renderer::SgrOfStyle(uint16_t style, uint16_t from) const {
   if (style >= MonoBase) {
     switch (style - MonoBase) {
       case Bold:
@@ -140,38 +140,47 @@ std::string Renderer::SgrOfStyle(uint16_t style) const {
   }
   int fg = style & 0x0F;
   int bg = (style >> 4) & 0x07;
+  if (tier_ == ColourTier::Ansi8 || tier_ == ColourTier::Monochrome) {
+    // Bright is bold here, and only a reset takes bold away: always the whole style.
+    std::string out = fg & 8 ? "\x1b[0;1;" : "\x1b[0;";
+    AppendNumber(out, 30 + AnsiOfCga[fg & 7]);
+    out += ';';
+    AppendNumber(out, 40 + AnsiOfCga[bg]);
+    out += 'm';
+    return out;
+  }
+  bool known = from < MonoBase;
+  bool newForeground = !known || (from & 0x0F) != fg;
+  bool newBackground = !known || ((from >> 4) & 0x07) != bg;
   std::string out = "\x1b[";
+  if (newForeground) AppendColour(out, fg, false);
+  if (newForeground && newBackground) out += ';';
+  if (newBackground) AppendColour(out, bg, true);
+  out += 'm';
+  return out;
+}
+
+void Renderer::AppendColour(std::string& out, int cga, bool background) const {
   switch (tier_) {
     case ColourTier::TrueColour: {
-      char text[48];
-      const Rgb& f = CgaPalette[fg];
-      const Rgb& b = CgaPalette[bg];
-      std::snprintf(text, sizeof text, "38;2;%d;%d;%d;48;2;%d;%d;%d", f.r, f.g, f.b, b.r, b.g, b.b);
+      char text[24];
+      const Rgb& c = CgaPalette[cga];
+      std::snprintf(text, sizeof text, "%d8;2;%d;%d;%d", background ? 4 : 3, c.r, c.g, c.b);
       out += text;
       break;
     }
     case ColourTier::Palette256:
-      out += "38;5;";
-      AppendNumber(out, Nearest256(fg));
-      out += ";48;5;";
-      AppendNumber(out, Nearest256(bg));
+      out += background ? "48;5;" : "38;5;";
+      AppendNumber(out, Nearest256(cga));
       break;
-    case ColourTier::Ansi16:
-    case ColourTier::LinuxConsole:
-      AppendNumber(out, (fg & 8 ? 90 : 30) + AnsiOfCga[fg & 7]);
-      out += ';';
-      AppendNumber(out, 40 + AnsiOfCga[bg]);
-      break;
-    case ColourTier::Ansi8:
-    case ColourTier::Monochrome:
-      out += fg & 8 ? "0;1;" : "0;";
-      AppendNumber(out, 30 + AnsiOfCga[fg & 7]);
-      out += ';';
-      AppendNumber(out, 40 + AnsiOfCga[bg]);
+    default:
+      if (background) {
+        AppendNumber(out, 40 + AnsiOfCga[cga]);
+      } else {
+        AppendNumber(out, (cga & 8 ? 90 : 30) + AnsiOfCga[cga & 7]);
+      }
       break;
   }
-  out += 'm';
-  return out;
 }
 
 std::string Renderer::Sgr(uint8_t attr, uint8_t mode) const {
@@ -277,7 +286,7 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
         AppendCup(out, offsetRow + row + 1, offsetColumn + column + 1);
       }
       if (cell.style != style_) {
-        out += SgrOfStyle(cell.style);
+        out += SgrOfStyle(cell.style, style_);
         style_ = cell.style;
       }
       AppendUtf8(out, Cp437ToUnicode[cell.ch]);
@@ -327,7 +336,7 @@ std::string Renderer::MainScreenLines(const Frame& frame, int termColumns) const
                  static_cast<size_t>(column);
       Shown cell = Appearance(frame.cells[2 * i], frame.cells[2 * i + 1], mono, true);
       if (cell.style != style) {
-        out += SgrOfStyle(cell.style);
+        out += SgrOfStyle(cell.style, style);
         style = cell.style;
       }
       AppendUtf8(out, Cp437ToUnicode[cell.ch]);

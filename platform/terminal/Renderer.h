@@ -60,7 +60,10 @@ class Renderer {
   static constexpr Shown Unknown{0, 0xFFFF};
 
   Shown Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const;
-  std::string SgrOfStyle(uint16_t style) const;
+  // The SGR that brings the terminal from style from (0xFFFF unknown) to style: in the
+  // colour tiers only the half that changed, foreground or background.
+  std::string SgrOfStyle(uint16_t style, uint16_t from = 0xFFFF) const;
+  void AppendColour(std::string& out, int cga, bool background) const;
   std::string Notice(const Frame& frame, int termColumns, int termRows) const;
   void PlaceCursor(std::string& out, const Frame& frame, int offsetColumn, int offsetRow);
 

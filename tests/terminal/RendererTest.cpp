@@ -163,6 +163,35 @@ TEST(Renderer, OneSgrPerColourRun) {
   EXPECT_EQ(Count(out, "\x1b[38;"), 3u);
 }
 
+TEST(Renderer, AColourChangeSendsOnlyTheHalfThatChanged) {
+  struct Case {
+    ColourTier tier;
+    const char* name;
+    std::string bytes;  // 1Fh "a", then 1Eh "b" (foreground only), then 7Eh "c" (background)
+  };
+  const Case cases[] = {
+      {ColourTier::TrueColour, "truecolour",
+       "\x1b[1;1H\x1b[38;2;255;255;255;48;2;0;0;170ma\x1b[38;2;255;255;85mb"
+       "\x1b[48;2;170;170;170mc"},
+      {ColourTier::Palette256, "256",
+       "\x1b[1;1H\x1b[38;5;231;48;5;19ma\x1b[38;5;227mb\x1b[48;5;248mc"},
+      {ColourTier::Ansi16, "16", "\x1b[1;1H\x1b[97;44ma\x1b[93mb\x1b[47mc"},
+      // Bright is bold on 8 colours: every change resets and sets the whole style.
+      {ColourTier::Ansi8, "8", "\x1b[1;1H\x1b[0;1;37;44ma\x1b[0;1;33;44mb\x1b[0;1;33;47mc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer renderer(c.tier);
+    Screen screen;
+    renderer.Render(screen.frame(), true, 80, 25);
+    screen.Put(0, 0, "a", 0x1F);
+    screen.Put(1, 0, "b", 0x1E);
+    screen.Put(2, 0, "c", 0x7E);
+    std::string out = renderer.Render(screen.frame(), true, 80, 25);
+    EXPECT_EQ(Printable(out.substr(0, c.bytes.size())), Printable(c.bytes));
+  }
+}
+
 TEST(Renderer, BlinkingCellsShowAndHideWithThePhase) {
   Renderer renderer(ColourTier::Ansi16);
   Screen screen;

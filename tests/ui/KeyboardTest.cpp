@@ -177,6 +177,8 @@ TEST(PauseKeyGuarded, KeysInTheFirstQuarterAreLostTheFirstAfterEndsIt) {
        'x', 5'000'000},
       {"a key in the open part ends it", Script{}.At(4000).Key('z'), 'z', 4'000'000},
       {"Shift in the open part ends it with 0", Script{}.At(4000).Press(LeftShift), 0, 4'000'000},
+      {"Shift pressed in the last guarded step ends it after one open step",
+       Script{}.At(3000).Press(LeftShift).At(6000).Release(LeftShift), 0, 3'001'000},
       {"Shift in the guarded part is no end",
        Script{}.At(1000).Press(LeftShift).Release(LeftShift).At(11'000).Key('k'), 'k', 11'000'000},
       {"no key: 0 after 12000 steps", Script{}.At(500).Key('a'), 0, 12'000'000},
