@@ -3,8 +3,10 @@
 #include "platform/Machine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/Bios.h"
 #include "platform/Exit.h"
@@ -28,11 +30,19 @@ constexpr uint64_t VerticalRetraceLines = 16;
 struct Machine {
   Host* host;
   Adapter adapter;
-  std::unique_ptr<uint8_t[]> memory;
+  std::unique_ptr<uint8_t[], decltype(&std::free)> memory;
   bool interrupts;
 };
 
 Machine* machine = nullptr;
+
+// Zeroed memory from calloc: the system hands out zero pages as they are first touched,
+// so only the pages the program uses (data area, prefix, video) take up room.
+std::unique_ptr<uint8_t[], decltype(&std::free)> NewMemory() {
+  auto* memory = static_cast<uint8_t*>(std::calloc(MemoryBytes, 1));
+  if (memory == nullptr) throw std::bad_alloc();
+  return {memory, &std::free};
+}
 
 uint32_t Linear(uint16_t seg, uint16_t off) {
   return ((uint32_t{seg} << 4) + off) & (MemoryBytes - 1);
@@ -175,8 +185,7 @@ void Sleep(uint64_t deadlineUs, bool wakeOnInput) {
 }
 
 int RunMachine(Host& host, const MachineConfig& config, void (*program)()) {
-  Machine state{&host, config.mode == 7 ? Adapter::Mda : config.adapter,
-                std::make_unique<uint8_t[]>(MemoryBytes), true};
+  Machine state{&host, config.mode == 7 ? Adapter::Mda : config.adapter, NewMemory(), true};
   machine = &state;
   LoadConfig(config);
   HeapBegin(config.heapBytes, config.failAllocation);
