@@ -129,8 +129,15 @@ void TerminalHost::Poll() {
 }
 
 void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
-  uint64_t realDeadline = UINT64_MAX;
-  if (deadlineUs != UINT64_MAX) realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
+  if (deadlineUs == UINT64_MAX) {
+    // Waiting for input only: the real time spent idle pays the emulated cost off, so
+    // that it is not slept off later while a key is being answered.
+    uint64_t startUs = RealUs();
+    Pump(UINT64_MAX, wakeOnInput, true);
+    debtUs_ -= std::min(debtUs_, RealUs() - startUs);
+    return;
+  }
+  uint64_t realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
   Pump(realDeadline, wakeOnInput, true);
 }
 
