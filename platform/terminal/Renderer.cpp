@@ -123,6 +123,15 @@ Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool b
   return {ch, static_cast<uint16_t>(MonoBase + style)};
 }
 
+void Renderer::Invalidate() {
+  valid_ = false;
+  noticeShown_ = false;
+  style_ = 0xFFFF;
+  atColumn_ = atRow_ = -1;
+  cursorVisible_ = -1;
+  cursorShape_ = -1;
+}
+
 std::string Renderer::SgrOfStyle(uint16_t style, uint16_t from) const {
   if (style >= MonoBase) {
     switch (style - MonoBase) {
@@ -172,6 +181,16 @@ void Renderer::AppendColour(std::string& out, int cga, bool background) const {
     case ColourTier::Palette256:
       out += background ? "48;5;" : "38;5;";
       AppendNumber(out, Nearest256(cga));
+      break;
+    case ColourTier::LinuxConsole:
+      // The console's 90-97 also turn bold on and 30-37 never turn it off, so every
+      // foreground says its intensity: bold is the bright half of its palette.
+      if (background) {
+        AppendNumber(out, 40 + AnsiOfCga[cga]);
+      } else {
+        out += cga & 8 ? "1;" : "22;";
+        AppendNumber(out, 30 + AnsiOfCga[cga & 7]);
+      }
       break;
     default:
       if (background) {

@@ -41,8 +41,9 @@ class Renderer {
   // The bytes that bring the terminal from what it shows to frame, with blinking cells
   // shown or not. A terminal smaller than the frame gets a notice of the size needed.
   std::string Render(const Frame& frame, bool blinkVisible, int termColumns, int termRows);
-  // Forgets what the terminal shows: the next Render redraws everything.
-  void Invalidate() { valid_ = false; }
+  // Forgets what the terminal shows, cursor and colours included: the next Render
+  // redraws everything (after a resume, the terminal was given back in between).
+  void Invalidate();
   // The last frame rendered has blinking cells.
   bool HasBlink() const { return hasBlink_; }
   // The frame's rows that hold anything, as lines for the terminal's main screen (the

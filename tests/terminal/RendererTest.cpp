@@ -71,7 +71,7 @@ TEST(Renderer, EachTierWritesItsFormOfTheColours) {
       {ColourTier::Palette256, "256", "\x1b[38;5;227;48;5;19m"},
       {ColourTier::Ansi16, "16", "\x1b[93;44m"},
       {ColourTier::Ansi8, "8", "\x1b[0;1;33;44m"},
-      {ColourTier::LinuxConsole, "linux", "\x1b[93;44m"},
+      {ColourTier::LinuxConsole, "linux", "\x1b[1;33;44m"},
       {ColourTier::Monochrome, "mono", "\x1b[0;1m"},
   };
   for (const Case& c : cases) {
@@ -176,6 +176,8 @@ TEST(Renderer, AColourChangeSendsOnlyTheHalfThatChanged) {
       {ColourTier::Palette256, "256",
        "\x1b[1;1H\x1b[38;5;231;48;5;19ma\x1b[38;5;227mb\x1b[48;5;248mc"},
       {ColourTier::Ansi16, "16", "\x1b[1;1H\x1b[97;44ma\x1b[93mb\x1b[47mc"},
+      // The console's bright foregrounds are bold, so each says its intensity.
+      {ColourTier::LinuxConsole, "linux", "\x1b[1;1H\x1b[1;37;44ma\x1b[1;33mb\x1b[47mc"},
       // Bright is bold on 8 colours: every change resets and sets the whole style.
       {ColourTier::Ansi8, "8", "\x1b[1;1H\x1b[0;1;37;44ma\x1b[0;1;33;44mb\x1b[0;1;33;47mc"},
   };
@@ -245,6 +247,37 @@ TEST(Renderer, TooSmallShowsANoticeThenRedrawsWhenLargeEnough) {
   EXPECT_EQ(redraw.rfind("\x1b[0m\x1b[2J", 0), 0u);
   EXPECT_NE(redraw.find("TOPLEFT"), std::string::npos);
   EXPECT_EQ(Count(redraw, " "), 80u * 25u - 7u);
+}
+
+TEST(Renderer, OnTheLinuxConsoleANormalForegroundAfterABrightOneIsNotBold) {
+  Renderer renderer(ColourTier::LinuxConsole);
+  Screen screen;
+  renderer.Render(screen.frame(), true, 80, 25);
+  screen.Put(0, 0, "A", 0x1F);
+  screen.Put(1, 0, "B", 0x17);
+  EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
+            Printable("\x1b[1;1H\x1b[1;37;44mA\x1b[22;37mB"));
+}
+
+// After a suspend the terminal was given back: the cursor shown and shaped as the user
+// had it, the screen cleared. Invalidate makes the next frame set everything again.
+TEST(Renderer, InvalidateForgetsTheCursorAndTheNotice) {
+  Renderer renderer(ColourTier::Ansi16);
+  Screen screen;
+  Frame& frame = screen.frame();
+  frame.cursorVisible = true;
+  frame.cursorColumn = 5;
+  frame.cursorRow = 2;
+  renderer.Render(frame, true, 80, 25);
+  renderer.Invalidate();
+  std::string again = renderer.Render(frame, true, 80, 25);
+  EXPECT_NE(again.find("\x1b[?25h"), std::string::npos) << Printable(again);
+  EXPECT_NE(again.find("\x1b[3 q"), std::string::npos) << Printable(again);
+
+  Renderer small(ColourTier::Ansi16);
+  small.Render(frame, true, 60, 20);
+  small.Invalidate();
+  EXPECT_NE(small.Render(frame, true, 60, 20).find("60 x 20"), std::string::npos);
 }
 
 TEST(Renderer, CursorShownAtItsCellWithItsShape) {
