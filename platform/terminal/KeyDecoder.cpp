@@ -659,11 +659,13 @@ Step ParseUtf8(std::string_view view, size_t start, bool emit, std::vector<Input
   uint8_t lead = static_cast<uint8_t>(view[start]);
   size_t length = Utf8Length(lead);
   if (length == 0) return Done(start + 1);
-  if (view.size() - start < length) return Incomplete;
   char32_t codePoint = lead & (0x7F >> length);
   for (size_t k = 1; k < length; ++k) {
+    // A byte that cannot go on the character ends it there, even before the rest has
+    // come: only the lead is dropped, the byte after it is read as itself.
+    if (start + k == view.size()) return Incomplete;
     uint8_t b = static_cast<uint8_t>(view[start + k]);
-    if ((b & 0xC0) != 0x80) return Done(start + k);  // broken: drop up to the stray byte
+    if ((b & 0xC0) != 0x80) return Done(start + k);
     codePoint = codePoint << 6 | (b & 0x3F);
   }
   if (emit) EmitText(out, codePoint, -1);

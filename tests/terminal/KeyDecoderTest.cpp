@@ -163,6 +163,8 @@ const Case Cases[] = {
     {"UTF-8",      "\xe2\x82\xac",      {}},
     {"UTF-8",      "\xff" "a",          {{0x61, 0x1E}}},
     {"UTF-8",      "\xc3" "a",          {{0x61, 0x1E}}},
+    {"Latin-1",    "\xe9" "x",          {{0x78, 0x2D}}},
+    {"Latin-1",    "\xf0" "ab",         {{0x61, 0x1E}, {0x62, 0x30}}},
     // Sequences that are no key are dropped whole.
     {"unknown",    "\x1b[99~",          {}},
     {"unknown",    "\x1b[200~",         {}},
