@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -197,7 +199,26 @@ class SdlSpeaker final : public Speaker {
 
 }  // namespace
 
+// Blocks every signal in this thread while it lives, so that the threads the audio
+// library starts inherit that mask: signals then reach the main thread only, whose
+// handlers give the terminal back.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 std::unique_ptr<Speaker> OpenAudioSpeakerFrom(const char* library) {
+  SignalsBlocked blocked;
   SdlCalls sdl{};
   if (!LoadSdl(library, sdl)) return nullptr;
   sdl.logSetOutputFunction(&DropLog, nullptr);

@@ -269,9 +269,10 @@ void TerminalHost::HandleSignals() {
   if (noted.continued) {
     // Back from a stop: the shell may have changed the settings, and a SIGTSTP gave
     // the screen back; take it all again and draw everything.
+    // During the start-up queries the modes are not entered yet: Start enters them once.
     bool suspended = tty_->WasSuspended();
     tty_->EnterRaw();
-    if (suspended && !tty_->ChangeModes(EnterSequence(), RestoreSequence())) Lost();
+    if (suspended && running_ && !tty_->ChangeModes(EnterSequence(), RestoreSequence())) Lost();
     renderer_.Invalidate();
   }
   if (noted.resized || noted.continued) {

@@ -41,12 +41,15 @@ struct HandlerState {
 HandlerState state;
 alignas(16) char alternateStack[64 * 1024];  // for SIGSEGV on stack overflow
 
-void WriteAllRaw(int fd, const char* bytes, size_t length) {
+// Writes all the bytes; when waits is not negative, gives up after that many 100 ms waits
+// for a terminal that takes nothing (its output stopped, a peer that no longer reads).
+void WriteAllRaw(int fd, const char* bytes, size_t length, int waits = -1) {
   while (length > 0) {
     ssize_t n = write(fd, bytes, length);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
+      if (errno == EAGAIN && waits != 0) {
+        if (waits > 0) --waits;
         pollfd p{fd, POLLOUT, 0};
         poll(&p, 1, 100);
         continue;
@@ -58,16 +61,21 @@ void WriteAllRaw(int fd, const char* bytes, size_t length) {
   }
 }
 
-void RestoreNow() {
+// Gives the terminal back from a signal handler, which must not hang on a terminal whose
+// output is stopped: the write gives up after half a second, the settings do not wait.
+void RestoreFromHandler() {
   if (!state.active) return;
   state.active = 0;
-  WriteAllRaw(state.fd, state.restore, state.restoreLength);
-  tcsetattr(state.fd, TCSADRAIN, &state.saved);
+  int flags = fcntl(state.fd, F_GETFL);
+  if (flags >= 0) fcntl(state.fd, F_SETFL, flags | O_NONBLOCK);
+  WriteAllRaw(state.fd, state.restore, state.restoreLength, 5);
+  tcsetattr(state.fd, TCSANOW, &state.saved);
+  if (flags >= 0) fcntl(state.fd, F_SETFL, flags);
 }
 
 void OnEndingSignal(int sig) {
   int savedErrno = errno;
-  RestoreNow();
+  RestoreFromHandler();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -83,7 +91,7 @@ void OnEndingSignal(int sig) {
 void OnStop(int) {
   int savedErrno = errno;
   if (state.active) {
-    RestoreNow();
+    RestoreFromHandler();
     state.suspended = 1;
   }
   raise(SIGSTOP);
@@ -210,8 +218,15 @@ bool Tty::ChangeModes(std::string_view bytes, std::string_view restore) {
 }
 
 void Tty::Restore() {
-  SignalGuard guard;
-  RestoreNow();
+  {
+    // Taken under the guard so that a signal handler does not restore a second time.
+    SignalGuard guard;
+    if (!state.active) return;
+    state.active = 0;
+  }
+  // Outside it, so that a signal still ends a program whose terminal takes no output.
+  tcsetattr(state.fd, TCSANOW, &state.saved);
+  WriteAllRaw(state.fd, state.restore, state.restoreLength);
 }
 
 bool Tty::WasSuspended() {
@@ -225,6 +240,9 @@ bool Tty::Write(std::string_view bytes) {
   const char* p = bytes.data();
   size_t length = bytes.size();
   while (length > 0) {
+    // A stop in the middle gave the terminal back: the rest of this frame would land
+    // on the user's screen. Drop it; the resume redraws everything.
+    if (state.suspended) return true;
     ssize_t n = write(fd_, p, length);
     if (n < 0) {
       if (errno == EINTR) continue;

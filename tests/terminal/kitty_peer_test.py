@@ -244,6 +244,32 @@ class KittyPeerTests(unittest.TestCase):
                 finally:
                     peer.close()
 
+    def test_sigterm_ends_the_program_while_the_terminal_takes_no_output(self):
+        # The terminal's output is stopped (Scroll Lock on a console, a peer that froze):
+        # frames and the restore sequence cannot be written, yet the signal must still end
+        # the run. Keys the probe shows (frames it cannot write), and "f", a fault whose
+        # end must write the error box and the restore sequence.
+        for keys in (b"abcdeghi", b"f"):
+            with self.subTest(keys=keys):
+                peer = Peer(PROBE, answer_kitty=False)
+                slave = -1
+                try:
+                    peer.wait_screen("PROBE READY")
+                    # Linux's TIOCGPTN, _IOR('T', 0x30, unsigned int): the pty's number.
+                    tiocgptn = getattr(termios, "TIOCGPTN", 0x80045430)
+                    number = struct.unpack("I", fcntl.ioctl(peer.fd, tiocgptn, b"\0" * 4))[0]
+                    slave = os.open("/dev/pts/%d" % number, os.O_RDWR | os.O_NOCTTY)
+                    termios.tcflow(slave, termios.TCOOFF)
+                    peer.send(keys)
+                    time.sleep(0.3)
+                    os.kill(peer.pid, signal.SIGTERM)
+                    self.assertEqual(peer.exit_status(timeout=3.0), -signal.SIGTERM)
+                finally:
+                    if slave >= 0:
+                        termios.tcflow(slave, termios.TCOON)
+                        os.close(slave)
+                    peer.close()
+
     def test_shift_alone_ends_the_help_screens_wait(self):
         if not DALTROVE:
             self.skipTest("no --daltrove given")
