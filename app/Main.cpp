@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/Program.h"
 #include "app/StartUp.h"
@@ -40,8 +41,11 @@ int main(int argc, char** argv) {
   daltrove::MachineConfig config;
   config.commandTail = CommandTail(argc, argv);
   // Audio is opened only when the program will play it, found as the program finds "/S".
+  // Without an audio device the Linux console's own tone serves.
   if (daltrove::SubstringPos("/S", daltrove::UpperCase(config.commandTail)) != 0) {
-    host->SetSpeaker(daltrove::OpenAudioSpeaker());
+    std::unique_ptr<daltrove::Speaker> speaker = daltrove::OpenAudioSpeaker();
+    if (!speaker) speaker = host->ConsoleTone();
+    host->SetSpeaker(std::move(speaker));
   }
   if (host->Monochrome()) {
     config.mode = 7;

@@ -14,6 +14,7 @@
 
 #include "platform/Machine.h"
 #include "platform/terminal/Capabilities.h"
+#include "platform/terminal/ConsoleTone.h"
 
 namespace daltrove {
 
@@ -110,6 +111,13 @@ void TerminalHost::Start() {
   consoleShift_ = linuxConsole_ && ReadConsoleShiftState(tty_->Fd(), shiftState);
   if (!tty_->ChangeModes(EnterSequence(), RestoreSequence())) Lost();
   tty_->Size(columns_, rows_);
+}
+
+std::unique_ptr<Speaker> TerminalHost::ConsoleTone() {
+  if (!linuxConsole_) return nullptr;
+  std::unique_ptr<Speaker> tone = OpenConsoleTone(tty_->Fd());
+  if (tone) tty_->SilenceOnRestore();
+  return tone;
 }
 
 uint64_t TerminalHost::NowUs() {

@@ -37,6 +37,8 @@ class TerminalHost final : public Host {
   // The speaker that plays ToneOn and ToneOff, stamped with the emulated clock; without
   // one the host is silent.
   void SetSpeaker(std::unique_ptr<Speaker> speaker) { speaker_ = std::move(speaker); }
+  // On the Linux console, its own tone as a speaker; null elsewhere.
+  std::unique_ptr<Speaker> ConsoleTone();
 
   uint64_t NowUs() override;
   void PassUs(uint32_t us) override;

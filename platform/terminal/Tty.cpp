@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -33,7 +34,8 @@ struct HandlerState {
   volatile sig_atomic_t suspended = 0;  // SIGTSTP gave everything back
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
-  int pipeRead = -1;  // the self-pipe
+  volatile sig_atomic_t consoleTone = 0;  // the console's tone may be sounding
+  int pipeRead = -1;                      // the self-pipe
   int pipeWrite = -1;
   struct sigaction previous[NSIG];  // dispositions to put back
 };
@@ -63,7 +65,12 @@ void WriteAllRaw(int fd, const char* bytes, size_t length, int waits = -1) {
 
 // Gives the terminal back from a signal handler, which must not hang on a terminal whose
 // output is stopped: the write gives up after half a second, the settings do not wait.
+void SilenceConsoleTone() {
+  if (state.consoleTone) ioctl(state.fd, KIOCSOUND, 0);
+}
+
 void RestoreFromHandler() {
+  SilenceConsoleTone();
   if (!state.active) return;
   state.active = 0;
   int flags = fcntl(state.fd, F_GETFL);
@@ -217,6 +224,10 @@ bool Tty::ChangeModes(std::string_view bytes, std::string_view restore) {
   return written;
 }
 
+void Tty::SilenceOnRestore() {
+  state.consoleTone = 1;
+}
+
 void Tty::Restore() {
   {
     // Taken under the guard so that a signal handler does not restore a second time.
@@ -225,6 +236,7 @@ void Tty::Restore() {
     state.active = 0;
   }
   // Outside it, so that a signal still ends a program whose terminal takes no output.
+  SilenceConsoleTone();
   tcsetattr(state.fd, TCSANOW, &state.saved);
   WriteAllRaw(state.fd, state.restore, state.restoreLength);
 }

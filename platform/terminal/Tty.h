@@ -35,6 +35,8 @@ class Tty {
   bool ChangeModes(std::string_view bytes, std::string_view restore);
   // Writes the restore sequence and gives back the terminal settings; once.
   void Restore();
+  // Every restore, from a signal handler too, also stops the Linux console's tone.
+  void SilenceOnRestore();
   // A SIGTSTP handler gave everything back before the process stopped.
   bool WasSuspended();
 
