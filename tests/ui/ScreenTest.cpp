@@ -16,6 +16,15 @@
 namespace daltrove {
 namespace {
 
+// Copies count cells of a screen image from one 0-based cell index to another, as a
+// run saved at one place and put back at another.
+void CopyCells(std::vector<uint8_t>& screen, size_t from, size_t to, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    screen[2 * (to + i)] = screen[2 * (from + i)];
+    screen[2 * (to + i) + 1] = screen[2 * (from + i) + 1];
+  }
+}
+
 struct HighlightCase {
   const char* text;
   const char* cells;  // the characters written
@@ -138,12 +147,7 @@ TEST(SaveRun, RestoreElsewhereCopiesTheCells) {
     RestoreRun(5, 20);
   });
   std::vector<uint8_t> expected = PatternScreen();
-  for (int i = 0; i < 15; ++i) {
-    size_t from = 1 * 80 + 69 + i;
-    size_t to = 19 * 80 + 4 + i;
-    expected[2 * to] = expected[2 * from];
-    expected[2 * to + 1] = expected[2 * from + 1];
-  }
+  CopyCells(expected, 1 * 80 + 69, 19 * 80 + 4, 15);
   EXPECT_EQ(run.cells, expected);
   EXPECT_TRUE(run.runStackEmpty);
   EXPECT_EQ(run.heapBytes, 0u);
@@ -163,10 +167,7 @@ TEST(SaveRun, LastSavedFirstRestoredAndZeroCellsPushesARecord) {
   });
   EXPECT_TRUE(pushed);
   std::vector<uint8_t> expected = PatternScreen();
-  for (int i = 0; i < 3; ++i) {
-    expected[2 * (10 * 80 + i)] = expected[2 * i];
-    expected[2 * (10 * 80 + i) + 1] = expected[2 * i + 1];
-  }
+  CopyCells(expected, 0, 10 * 80, 3);
   EXPECT_EQ(run.cells, expected);
   EXPECT_TRUE(run.runStackEmpty);
   EXPECT_EQ(run.heapBytes, 0u);
@@ -180,14 +181,8 @@ TEST(SaveBlock, RestoreElsewherePutsTheRectangleThere) {
     RestoreBlock(60, 20);
   });
   std::vector<uint8_t> expected = PatternScreen();
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 4; ++column) {
-      size_t from = (4 + row) * 80 + 9 + column;
-      size_t to = (19 + row) * 80 + 59 + column;
-      expected[2 * to] = expected[2 * from];
-      expected[2 * to + 1] = expected[2 * from + 1];
-    }
-  }
+  for (size_t row = 0; row < 3; ++row)
+    CopyCells(expected, (4 + row) * 80 + 9, (19 + row) * 80 + 59, 4);
   EXPECT_EQ(run.cells, expected);
   EXPECT_TRUE(run.blockStackEmpty);
   EXPECT_EQ(run.heapBytes, 0u);
