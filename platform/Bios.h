@@ -4,12 +4,9 @@
 
 #include <cstdint>
 
-namespace daltrove {
+#include "platform/PcKeyboard.h"
 
-struct KeyPair {
-  uint8_t ch;    // character code; 0 for an extended key
-  uint8_t scan;  // scan code
-};
+namespace daltrove {
 
 void BiosSetVideoMode(uint8_t mode, bool tall);       // 00h; tall: 43/50 rows where possible
 void BiosSetCursorShape(uint8_t start, uint8_t end);  // 01h

@@ -184,7 +184,7 @@ void Sleep(uint64_t deadlineUs, bool wakeOnInput) {
   machine->host->WaitUntil(deadlineUs, wakeOnInput);
 }
 
-int RunMachine(Host& host, const MachineConfig& config, void (*program)()) {
+int RunMachine(Host& host, const MachineConfig& config, const std::function<void()>& program) {
   Machine state{&host, config.mode == 7 ? Adapter::Mda : config.adapter, NewMemory(), true};
   machine = &state;
   LoadConfig(config);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,6 @@ void Sleep(uint64_t deadlineUs, bool wakeOnInput);
 
 // Runs program on a machine built from config on host, then hands the final screen
 // and status to the host. Gives the exit status, or -1 when the host stopped it.
-int RunMachine(Host& host, const MachineConfig& config, void (*program)());
+int RunMachine(Host& host, const MachineConfig& config, const std::function<void()>& program);
 
 }  // namespace daltrove

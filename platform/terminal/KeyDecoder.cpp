@@ -1,6 +1,6 @@
-// The key decoder: the tables of the PC keyboard first (scan codes of the US layout, the
-// BIOS pairs of the special keys under each modifier), then the parsers of control bytes,
-// UTF-8, ESC-prefixed Alt keys, CSI and SS3 sequences, and the kitty protocol's CSI u.
+// The key decoder: the terminal's names for keys (CSI n ~, kitty's numbers) turned into PC
+// keys, whose pairs the PC keyboard table gives; then the parsers of control bytes, UTF-8,
+// ESC-prefixed Alt keys, CSI and SS3 sequences, and the kitty protocol's CSI u.
 
 #include "platform/terminal/KeyDecoder.h"
 
@@ -14,160 +14,7 @@ namespace daltrove {
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// The PC keyboard
-
-// Scan code of the key that types each printable ASCII character on a US keyboard.
-// clang-format off
-constexpr uint8_t UsScan[128] = {
-//  0     1     2     3     4     5     6     7     8     9     A     B     C     D     E     F
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,     // 0x
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,     // 1x
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // 2x  !"#$%&'()*+,-./
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 3x 0123456789:;<=>?
-    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // 4x @ABCDEFGHIJKLMNO
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,  // 5x PQRSTUVWXYZ[\]^_
-    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // 6x `abcdefghijklmno
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29, 0,     // 7x pqrstuvwxyz{|}~
-};
-
-// The character that Shift makes of each unshifted key on a US keyboard.
-constexpr char UsShiftedFrom[] = "`1234567890-=[]\\;',./";
-constexpr char UsShiftedTo[]   = "~!@#$%^&*()_+{}|:\"<>?";
-// clang-format on
-
-enum class KeyId : uint8_t {
-  Esc,
-  Enter,
-  Tab,
-  Backspace,
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  PgUp,
-  PgDn,
-  Ins,
-  Del,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-};
-
-struct Pair {
-  uint8_t ch;
-  uint8_t scan;
-};
-
-struct SpecialKey {
-  Pair plain;
-  Pair shift;
-  Pair ctrl;
-  Pair alt;
-};
-
-// What INT 16h function 0 gives for each special key; Alt wins over Ctrl over Shift, as
-// in the BIOS keyboard handler.
-// clang-format off
-constexpr SpecialKey SpecialKeys[] = {
-//    plain           shift           ctrl            alt
-    { {0x1B, 0x01},  {0x1B, 0x01},  {0x1B, 0x01},  {0x00, 0x01} },  // Esc
-    { {0x0D, 0x1C},  {0x0D, 0x1C},  {0x0A, 0x1C},  {0x00, 0x1C} },  // Enter
-    { {0x09, 0x0F},  {0x00, 0x0F},  {0x00, 0x94},  {0x00, 0xA5} },  // Tab
-    { {0x08, 0x0E},  {0x08, 0x0E},  {0x7F, 0x0E},  {0x00, 0x0E} },  // Backspace
-    { {0x00, 0x48},  {0x00, 0x48},  {0x00, 0x8D},  {0x00, 0x98} },  // Up
-    { {0x00, 0x50},  {0x00, 0x50},  {0x00, 0x91},  {0x00, 0xA0} },  // Down
-    { {0x00, 0x4B},  {0x00, 0x4B},  {0x00, 0x73},  {0x00, 0x9B} },  // Left
-    { {0x00, 0x4D},  {0x00, 0x4D},  {0x00, 0x74},  {0x00, 0x9D} },  // Right
-    { {0x00, 0x47},  {0x00, 0x47},  {0x00, 0x77},  {0x00, 0x97} },  // Home
-    { {0x00, 0x4F},  {0x00, 0x4F},  {0x00, 0x75},  {0x00, 0x9F} },  // End
-    { {0x00, 0x49},  {0x00, 0x49},  {0x00, 0x84},  {0x00, 0x99} },  // PgUp
-    { {0x00, 0x51},  {0x00, 0x51},  {0x00, 0x76},  {0x00, 0xA1} },  // PgDn
-    { {0x00, 0x52},  {0x00, 0x52},  {0x00, 0x92},  {0x00, 0xA2} },  // Ins
-    { {0x00, 0x53},  {0x00, 0x53},  {0x00, 0x93},  {0x00, 0xA3} },  // Del
-    { {0x00, 0x3B},  {0x00, 0x54},  {0x00, 0x5E},  {0x00, 0x68} },  // F1
-    { {0x00, 0x3C},  {0x00, 0x55},  {0x00, 0x5F},  {0x00, 0x69} },  // F2
-    { {0x00, 0x3D},  {0x00, 0x56},  {0x00, 0x60},  {0x00, 0x6A} },  // F3
-    { {0x00, 0x3E},  {0x00, 0x57},  {0x00, 0x61},  {0x00, 0x6B} },  // F4
-    { {0x00, 0x3F},  {0x00, 0x58},  {0x00, 0x62},  {0x00, 0x6C} },  // F5
-    { {0x00, 0x40},  {0x00, 0x59},  {0x00, 0x63},  {0x00, 0x6D} },  // F6
-    { {0x00, 0x41},  {0x00, 0x5A},  {0x00, 0x64},  {0x00, 0x6E} },  // F7
-    { {0x00, 0x42},  {0x00, 0x5B},  {0x00, 0x65},  {0x00, 0x6F} },  // F8
-    { {0x00, 0x43},  {0x00, 0x5C},  {0x00, 0x66},  {0x00, 0x70} },  // F9
-    { {0x00, 0x44},  {0x00, 0x5D},  {0x00, 0x67},  {0x00, 0x71} },  // F10
-    { {0x00, 0x85},  {0x00, 0x87},  {0x00, 0x89},  {0x00, 0x8B} },  // F11
-    { {0x00, 0x86},  {0x00, 0x88},  {0x00, 0x8A},  {0x00, 0x8C} },  // F12
-};
-
-// The numbers of CSI n ~: VT220, xterm, rxvt, PuTTY and the Linux console. Numbers 25 to
-// 34 are Shift+F3 to Shift+F10 on rxvt (F13 to F20 of the VT220).
-struct TildeKey {
-  int number;
-  KeyId key;
-  bool shift;
-};
-constexpr TildeKey TildeKeys[] = {
-    {  1, KeyId::Home, false }, {  2, KeyId::Ins,  false }, {  3, KeyId::Del,  false },
-    {  4, KeyId::End,  false }, {  5, KeyId::PgUp, false }, {  6, KeyId::PgDn, false },
-    {  7, KeyId::Home, false }, {  8, KeyId::End,  false },
-    { 11, KeyId::F1,   false }, { 12, KeyId::F2,   false }, { 13, KeyId::F3,   false },
-    { 14, KeyId::F4,   false }, { 15, KeyId::F5,   false }, { 17, KeyId::F6,   false },
-    { 18, KeyId::F7,   false }, { 19, KeyId::F8,   false }, { 20, KeyId::F9,   false },
-    { 21, KeyId::F10,  false }, { 23, KeyId::F11,  false }, { 24, KeyId::F12,  false },
-    { 25, KeyId::F3,   true  }, { 26, KeyId::F4,   true  }, { 28, KeyId::F5,   true  },
-    { 29, KeyId::F6,   true  }, { 31, KeyId::F7,   true  }, { 32, KeyId::F8,   true  },
-    { 33, KeyId::F9,   true  }, { 34, KeyId::F10,  true  },
-};
-// clang-format on
-
-// The kitty protocol's numbers for keys that type no text.
-constexpr int KittyEscape = 27;
-constexpr int KittyEnter = 13;
-constexpr int KittyTab = 9;
-constexpr int KittyBackspace = 127;
-constexpr int KittyCapsLock = 57358;
-constexpr int KittyScrollLock = 57359;
-constexpr int KittyNumLock = 57360;
-constexpr int KittyKeypad0 = 57399;    // to 57408 for 9
-constexpr int KittyKeypadEnd = 57416;  // the last keypad key that types text
-constexpr int KittyKeypadEnter = 57414;
-constexpr int KittyKeypadLeft = 57417;
-constexpr int KittyLeftShift = 57441;
-constexpr int KittyIsoLevel5 = 57454;
-constexpr int PrivateUseFirst = 57344;
-constexpr int PrivateUseLast = 63743;
-
-// Kitty's keypad keys that type text: the character and the keypad's own scan code.
-// clang-format off
-constexpr Pair KittyKeypadText[] = {
-    {'0', 0x52}, {'1', 0x4F}, {'2', 0x50}, {'3', 0x51}, {'4', 0x4B}, {'5', 0x4C},
-    {'6', 0x4D}, {'7', 0x47}, {'8', 0x48}, {'9', 0x49}, {'.', 0x53}, {'/', 0x35},
-    {'*', 0x37}, {'-', 0x4A}, {'+', 0x4E}, {'\r', 0x1C}, {'=', 0x0D}, {',', 0x53},
-};
-// Kitty's keypad keys with Num Lock off, from KP_LEFT on.
-constexpr KeyId KittyKeypadKeys[] = {
-    KeyId::Left, KeyId::Right, KeyId::Up, KeyId::Down, KeyId::PgUp, KeyId::PgDn,
-    KeyId::Home, KeyId::End, KeyId::Ins, KeyId::Del,
-};
-// The kitty numbers of the modifier keys from LEFT_SHIFT on; -1 for Super, Hyper and Meta.
-constexpr int KittyModifierKeys[] = {
-    static_cast<int>(ModifierKey::LeftShift), static_cast<int>(ModifierKey::LeftCtrl),
-    static_cast<int>(ModifierKey::LeftAlt),   -1, -1, -1,
-    static_cast<int>(ModifierKey::RightShift), static_cast<int>(ModifierKey::RightCtrl),
-    static_cast<int>(ModifierKey::RightAlt),  -1, -1, -1,
-    static_cast<int>(ModifierKey::RightAlt),  -1,  // ISO level 3 shift is AltGr
-};
-// clang-format on
+// Keys, as the PC keyboard table gives them
 
 struct Modifiers {
   bool shift = false;
@@ -180,93 +27,58 @@ Modifiers FromBits(int bits) {
           (bits & (kitty::Alt | kitty::Meta)) != 0};
 }
 
-Pair Choose(KeyId id, Modifiers mods) {
-  const SpecialKey& key = SpecialKeys[static_cast<int>(id)];
-  if (mods.alt) return key.alt;
-  if (mods.ctrl) return key.ctrl;
-  if (mods.shift) return key.shift;
-  return key.plain;
+uint16_t FlagsOf(Modifiers mods) {
+  return static_cast<uint16_t>((mods.shift ? LeftShift : 0) | (mods.ctrl ? CtrlKey : 0) |
+                               (mods.alt ? AltKey : 0));
 }
 
-void Emit(std::vector<InputEvent>& out, Pair pair) {
+void Emit(std::vector<InputEvent>& out, KeyPair pair) {
   out.push_back(InputEvent::Key(pair.ch, pair.scan));
 }
 
-void EmitSpecial(std::vector<InputEvent>& out, KeyId id, Modifiers mods) {
-  Emit(out, Choose(id, mods));
+void EmitKey(std::vector<InputEvent>& out, PcKey key, uint16_t flags) {
+  if (auto pair = BiosKeystroke(key, flags)) Emit(out, *pair);
 }
 
-// Alt with a printable key: the character 0 and the key's scan code; the digit row has
-// scan codes of its own (78h to 83h). Alt+Space types a space.
-std::optional<Pair> AltKey(uint8_t ascii) {
-  if (ascii >= 0x80 || UsScan[ascii] == 0) return std::nullopt;
-  uint8_t scan = UsScan[ascii];
-  if (ascii == ' ') return Pair{' ', scan};
-  if (scan >= 0x02 && scan <= 0x0D) return Pair{0, static_cast<uint8_t>(scan + 0x76)};
-  return Pair{0, scan};
+void EmitSpecial(std::vector<InputEvent>& out, PcKey key, Modifiers mods) {
+  EmitKey(out, key, FlagsOf(mods));
 }
 
-// Ctrl with a printable key: the control characters of the PC keyboard.
-std::optional<Pair> CtrlKey(uint8_t ascii) {
-  if (ascii >= 'a' && ascii <= 'z') ascii = static_cast<uint8_t>(ascii - 32);
-  if (ascii >= 'A' && ascii <= 'Z') return Pair{static_cast<uint8_t>(ascii & 0x1F), UsScan[ascii]};
-  switch (ascii) {
-    case '[':
-    case '{':
-      return Pair{0x1B, 0x1A};
-    case '\\':
-    case '|':
-      return Pair{0x1C, 0x2B};
-    case ']':
-    case '}':
-      return Pair{0x1D, 0x1B};
-    case '6':
-    case '^':
-      return Pair{0x1E, 0x07};
-    case '-':
-    case '_':
-      return Pair{0x1F, 0x0C};
-    case '2':
-    case '@':
-      return Pair{0x00, 0x03};
-    case ' ':
-      return Pair{' ', 0x39};
-    default:
-      return std::nullopt;
-  }
+// A printable ASCII character's key on the US layout, pressed with the flags: Alt with a
+// letter gives 0 and its scan code, Ctrl with a letter its control character.
+std::optional<KeyPair> WithKeyOf(uint8_t ascii, uint16_t flags) {
+  if (ascii >= 0x80) return std::nullopt;
+  return BiosKeystroke(UsKeyOf(static_cast<char>(ascii)).key, flags);
 }
 
-// A control byte as typed: Ctrl+letter, or one of the keys that send one.
-Pair ControlByte(uint8_t byte) {
+// A control byte as typed: Backspace, Tab and Enter, or Ctrl with the key of the
+// character the byte stands for (01h Ctrl+A, 1Ch Ctrl+\, 00h Ctrl+2).
+KeyPair ControlByte(uint8_t byte) {
   switch (byte) {
-    case 0x00:
-      return {0x00, 0x03};
     case 0x08:
     case 0x7F:
-      return SpecialKeys[static_cast<int>(KeyId::Backspace)].plain;
+      return PlainPair(PcKey::Backspace);
     case 0x09:
-      return SpecialKeys[static_cast<int>(KeyId::Tab)].plain;
+      return PlainPair(PcKey::Tab);
     case 0x0D:
-      return SpecialKeys[static_cast<int>(KeyId::Enter)].plain;
-    case 0x1C:
-      return {0x1C, 0x2B};
-    case 0x1D:
-      return {0x1D, 0x1B};
-    case 0x1E:
-      return {0x1E, 0x07};
-    case 0x1F:
-      return {0x1F, 0x0C};
+      return PlainPair(PcKey::Enter);
     default:
-      return {byte, UsScan['a' + byte - 1]};
+      break;
   }
+  uint8_t ascii = static_cast<uint8_t>(byte | 0x40);
+  if (ascii >= 'A' && ascii <= 'Z') ascii = static_cast<uint8_t>(ascii + 32);
+  if (ascii == '^') ascii = '6';
+  if (ascii == '_') ascii = '-';
+  return WithKeyOf(ascii, CtrlKey).value_or(KeyPair{byte, 0});
 }
 
+// The character Shift makes of an unshifted character on the US layout.
 char32_t UsShift(char32_t c) {
-  if (c >= 'a' && c <= 'z') return c - 32;
-  for (size_t i = 0; UsShiftedFrom[i] != '\0'; ++i) {
-    if (static_cast<char32_t>(UsShiftedFrom[i]) == c) return static_cast<char32_t>(UsShiftedTo[i]);
-  }
-  return c;
+  if (c >= 0x80) return c;
+  UsKey key = UsKeyOf(static_cast<char>(c));
+  if (key.key == PcKey::None || key.shift) return c;
+  auto pair = BiosKeystroke(key.key, LeftShift);
+  return pair && pair->ch != 0 ? pair->ch : c;
 }
 
 // A typed character: its CP437 code and the scan code of the key that typed it, where the
@@ -276,12 +88,84 @@ void EmitText(std::vector<InputEvent>& out, char32_t codePoint, int key) {
   if (code < 0) return;
   uint8_t scan = 0;
   if (key > 0) {
-    if (key < 0x80) scan = UsScan[key];
+    if (key < 0x80) scan = UsScanOf(static_cast<char>(key));
   } else if (codePoint < 0x80) {
-    scan = UsScan[codePoint];
+    scan = UsScanOf(static_cast<char>(codePoint));
   }
   Emit(out, {static_cast<uint8_t>(code), scan});
 }
+
+// The numbers of CSI n ~: VT220, xterm, rxvt, PuTTY and the Linux console. Numbers 25 to
+// 34 are Shift+F3 to Shift+F10 on rxvt (F13 to F20 of the VT220).
+struct TildeKey {
+  int number;
+  PcKey key;
+  bool shift;
+};
+// clang-format off
+constexpr TildeKey TildeKeys[] = {
+    {  1, PcKey::Home,   false }, {  2, PcKey::Insert, false }, {  3, PcKey::Delete, false },
+    {  4, PcKey::End,    false }, {  5, PcKey::PgUp,   false }, {  6, PcKey::PgDn,   false },
+    {  7, PcKey::Home,   false }, {  8, PcKey::End,    false },
+    { 11, PcKey::F1,     false }, { 12, PcKey::F2,     false }, { 13, PcKey::F3,     false },
+    { 14, PcKey::F4,     false }, { 15, PcKey::F5,     false }, { 17, PcKey::F6,     false },
+    { 18, PcKey::F7,     false }, { 19, PcKey::F8,     false }, { 20, PcKey::F9,     false },
+    { 21, PcKey::F10,    false }, { 23, PcKey::F11,    false }, { 24, PcKey::F12,    false },
+    { 25, PcKey::F3,     true  }, { 26, PcKey::F4,     true  }, { 28, PcKey::F5,     true  },
+    { 29, PcKey::F6,     true  }, { 31, PcKey::F7,     true  }, { 32, PcKey::F8,     true  },
+    { 33, PcKey::F9,     true  }, { 34, PcKey::F10,    true  },
+};
+// clang-format on
+
+// The kitty protocol's numbers for keys that type no text.
+constexpr int KittyEscape = 27;
+constexpr int KittyEnter = 13;
+constexpr int KittyTab = 9;
+constexpr int KittyBackspace = 127;
+constexpr int KittyCapsLock = 57358;
+constexpr int KittyScrollLock = 57359;
+constexpr int KittyNumLock = 57360;
+constexpr int KittyKeypad0 = 57399;      // the keypad, from KP_0 on
+constexpr int KittyKeypadEqual = 57415;  // no PC key: typed as the main row's =
+constexpr int KittyKeypadSeparator = 57416;
+constexpr int KittyKeypadBegin = 57427;  // the last keypad key
+constexpr int KittyLeftShift = 57441;
+constexpr int KittyIsoLevel5 = 57454;
+constexpr int PrivateUseFirst = 57344;
+constexpr int PrivateUseLast = 63743;
+
+// Kitty's keypad keys from KP_0 on: the PC key, and whether Num Lock makes it type (the
+// digits and the point come as KP_0 to KP_DECIMAL with Num Lock on, as KP_LEFT to KP_BEGIN
+// with it off).
+struct KittyKeypadKey {
+  PcKey key;
+  bool numLock;
+};
+// clang-format off
+constexpr KittyKeypadKey KittyKeypad[] = {
+    { PcKey::Keypad0,      true  }, { PcKey::Keypad1,       true  }, { PcKey::Keypad2,      true  },
+    { PcKey::Keypad3,      true  }, { PcKey::Keypad4,       true  }, { PcKey::Keypad5,      true  },
+    { PcKey::Keypad6,      true  }, { PcKey::Keypad7,       true  }, { PcKey::Keypad8,      true  },
+    { PcKey::Keypad9,      true  }, { PcKey::KeypadDecimal, true  }, { PcKey::KeypadDivide, false },
+    { PcKey::KeypadMultiply, false }, { PcKey::KeypadMinus, false }, { PcKey::KeypadPlus,   false },
+    { PcKey::KeypadEnter,  false }, { PcKey::None,          false }, { PcKey::None,         false },
+    { PcKey::Keypad4,      false }, { PcKey::Keypad6,       false }, { PcKey::Keypad8,      false },
+    { PcKey::Keypad2,      false }, { PcKey::Keypad9,       false }, { PcKey::Keypad3,      false },
+    { PcKey::Keypad7,      false }, { PcKey::Keypad1,       false }, { PcKey::Keypad0,      false },
+    { PcKey::KeypadDecimal, false }, { PcKey::Keypad5,      false },
+};
+// The kitty numbers of the modifier keys from LEFT_SHIFT on; -1 for Super, Hyper and Meta.
+constexpr int KittyModifierKeys[] = {
+    static_cast<int>(ModifierKey::LeftShift), static_cast<int>(ModifierKey::LeftCtrl),
+    static_cast<int>(ModifierKey::LeftAlt),   -1, -1, -1,
+    static_cast<int>(ModifierKey::RightShift), static_cast<int>(ModifierKey::RightCtrl),
+    static_cast<int>(ModifierKey::RightAlt),  -1, -1, -1,
+    static_cast<int>(ModifierKey::RightAlt),  -1,  // ISO level 3 shift is AltGr
+};
+// clang-format on
+
+// The keypad's comma of the VT220 (kitty's KP_SEPARATOR, SS3 l): the PC's keypad point key.
+constexpr KeyPair KeypadComma{',', ScanOf(PcKey::KeypadDecimal)};
 
 // ---------------------------------------------------------------------------------------
 // Sequences
@@ -393,23 +277,22 @@ void KittyKey(const Params& p, int codeField, int modsField, bool alt,
 
   switch (code) {
     case KittyEscape:
-      return EmitSpecial(out, KeyId::Esc, mods);
+      return EmitSpecial(out, PcKey::Esc, mods);
     case KittyEnter:
-      return EmitSpecial(out, KeyId::Enter, mods);
+      return EmitSpecial(out, PcKey::Enter, mods);
     case KittyTab:
-      return EmitSpecial(out, KeyId::Tab, mods);
+      return EmitSpecial(out, PcKey::Tab, mods);
     case KittyBackspace:
     case 8:
-      return EmitSpecial(out, KeyId::Backspace, mods);
+      return EmitSpecial(out, PcKey::Backspace, mods);
     default:
       break;
   }
-  if (code >= KittyKeypad0 && code <= KittyKeypadEnd) {
-    if (code == KittyKeypadEnter) return EmitSpecial(out, KeyId::Enter, mods);
-    return Emit(out, KittyKeypadText[code - KittyKeypad0]);
-  }
-  if (code >= KittyKeypadLeft && code < KittyKeypadLeft + 10) {
-    return EmitSpecial(out, KittyKeypadKeys[code - KittyKeypadLeft], mods);
+  if (code == KittyKeypadEqual) return EmitText(out, '=', '=');
+  if (code == KittyKeypadSeparator) return Emit(out, KeypadComma);
+  if (code >= KittyKeypad0 && code <= KittyKeypadBegin) {
+    const KittyKeypadKey& keypad = KittyKeypad[code - KittyKeypad0];
+    return EmitKey(out, keypad.key, FlagsOf(mods) | (keypad.numLock ? NumLockState : 0));
   }
   if (code >= PrivateUseFirst && code <= PrivateUseLast) return;  // media keys, F13 on
   if (code < 0x20) return;
@@ -419,13 +302,13 @@ void KittyKey(const Params& p, int codeField, int modsField, bool alt,
   if (mods.alt && !mods.ctrl) {
     if (key < 0x80) {
       int lower = key >= 'A' && key <= 'Z' ? key + 32 : key;
-      if (auto pair = AltKey(static_cast<uint8_t>(lower))) Emit(out, *pair);
+      if (auto pair = WithKeyOf(static_cast<uint8_t>(lower), AltKey)) Emit(out, *pair);
     }
     return;
   }
   if (mods.ctrl && !mods.alt) {
     if (key < 0x80) {
-      if (auto pair = CtrlKey(static_cast<uint8_t>(key))) Emit(out, *pair);
+      if (auto pair = WithKeyOf(static_cast<uint8_t>(key), CtrlKey)) Emit(out, *pair);
     }
     return;
   }
@@ -446,44 +329,44 @@ void KittyKey(const Params& p, int codeField, int modsField, bool alt,
 }
 
 // A key with a final letter: arrows, Home, End, F1-F4 (CSI 1 ; mods X or SS3 X).
-std::optional<KeyId> LetterKey(char final) {
+std::optional<PcKey> LetterKey(char final) {
   switch (final) {
     case 'A':
-      return KeyId::Up;
+      return PcKey::Up;
     case 'B':
-      return KeyId::Down;
+      return PcKey::Down;
     case 'C':
-      return KeyId::Right;
+      return PcKey::Right;
     case 'D':
-      return KeyId::Left;
+      return PcKey::Left;
     case 'H':
-      return KeyId::Home;
+      return PcKey::Home;
     case 'F':
-      return KeyId::End;
+      return PcKey::End;
     case 'P':
-      return KeyId::F1;
+      return PcKey::F1;
     case 'Q':
-      return KeyId::F2;
+      return PcKey::F2;
     case 'R':
-      return KeyId::F3;
+      return PcKey::F3;
     case 'S':
-      return KeyId::F4;
+      return PcKey::F4;
     default:
       return std::nullopt;
   }
 }
 
 // rxvt's lower-case finals: Shift (CSI) or Ctrl (SS3) with an arrow.
-std::optional<KeyId> RxvtArrow(char final) {
+std::optional<PcKey> RxvtArrow(char final) {
   switch (final) {
     case 'a':
-      return KeyId::Up;
+      return PcKey::Up;
     case 'b':
-      return KeyId::Down;
+      return PcKey::Down;
     case 'c':
-      return KeyId::Right;
+      return PcKey::Right;
     case 'd':
-      return KeyId::Left;
+      return PcKey::Left;
     default:
       return std::nullopt;
   }
@@ -543,7 +426,7 @@ void Interpret(char prefix, std::string_view paramText, std::string_view interme
       EmitModifiers(out, bits | kitty::Shift);
       if (release) return;
       mods.shift = true;
-      return EmitSpecial(out, KeyId::Tab, mods);
+      return EmitSpecial(out, PcKey::Tab, mods);
     case 'I':
       if (p.fields == 0) out.push_back({InputEvent::Kind::FocusGained});
       return;
@@ -585,7 +468,7 @@ Step ParseCsi(std::string_view view, size_t start, bool alt, std::vector<InputEv
     if (i + 1 == view.size()) return Incomplete;
     char c = view[i + 1];
     if (c >= 'A' && c <= 'E') {
-      EmitSpecial(out, static_cast<KeyId>(static_cast<int>(KeyId::F1) + (c - 'A')),
+      EmitSpecial(out, static_cast<PcKey>(static_cast<uint16_t>(PcKey::F1) + (c - 'A')),
                   {false, false, alt});
     }
     return Done(i + 2);
@@ -633,15 +516,22 @@ Step ParseSs3(std::string_view view, size_t start, bool alt, std::vector<InputEv
     mods.ctrl = true;
     EmitSpecial(out, *arrow, mods);
   } else if (final == 'M') {
-    EmitSpecial(out, KeyId::Enter, mods);
+    EmitSpecial(out, PcKey::KeypadEnter, mods);
   } else if (final >= 'j' && final <= 'y' && !mods.alt) {
-    // The keypad in application mode: * + , - . / and 0 to 9.
-    static constexpr char keypad[] = "*+,-./0123456789";
-    constexpr uint8_t keypadScan[] = {0x37, 0x4E, 0x53, 0x4A, 0x53, 0x35, 0x52, 0x4F,
-                                      0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
-    Emit(out, {static_cast<uint8_t>(keypad[final - 'j']), keypadScan[final - 'j']});
+    // The keypad in application mode, * + , - . / and 0 to 9, as with Num Lock on.
+    constexpr PcKey keypad[] = {
+        PcKey::KeypadMultiply, PcKey::KeypadPlus,   PcKey::None,    PcKey::KeypadMinus,
+        PcKey::KeypadDecimal,  PcKey::KeypadDivide, PcKey::Keypad0, PcKey::Keypad1,
+        PcKey::Keypad2,        PcKey::Keypad3,      PcKey::Keypad4, PcKey::Keypad5,
+        PcKey::Keypad6,        PcKey::Keypad7,      PcKey::Keypad8, PcKey::Keypad9,
+    };
+    if (final == 'l') {
+      Emit(out, KeypadComma);
+    } else {
+      EmitKey(out, keypad[final - 'j'], NumLockState);
+    }
   } else if (final == 'X') {
-    Emit(out, {'=', 0x0D});
+    EmitText(out, '=', '=');
   }
   return Done(i + 1);
 }
@@ -682,19 +572,19 @@ Step ParseEscape(std::string_view view, std::vector<InputEvent>& out) {
     if (view.size() == 2) return Incomplete;
     if (view[2] == '[') return ParseCsi(view, 3, true, out);
     if (view[2] == 'O') return ParseSs3(view, 3, true, out);
-    EmitSpecial(out, KeyId::Esc, {});
+    EmitSpecial(out, PcKey::Esc, {});
     return Done(1);
   }
   if (next >= 0x20 && next < 0x7F) {
     uint8_t lower = next >= 'A' && next <= 'Z' ? static_cast<uint8_t>(next + 32) : next;
-    if (auto pair = AltKey(lower)) Emit(out, *pair);
+    if (auto pair = WithKeyOf(lower, AltKey)) Emit(out, *pair);
     return Done(2);
   }
   if (next >= 0x80) return ParseUtf8(view, 1, false, out);  // Alt+é types nothing on the PC
   constexpr Modifiers alt{false, false, true};
-  if (next == 0x7F || next == 0x08) EmitSpecial(out, KeyId::Backspace, alt);
-  if (next == 0x0D) EmitSpecial(out, KeyId::Enter, alt);
-  if (next == 0x09) EmitSpecial(out, KeyId::Tab, alt);
+  if (next == 0x7F || next == 0x08) EmitSpecial(out, PcKey::Backspace, alt);
+  if (next == 0x0D) EmitSpecial(out, PcKey::Enter, alt);
+  if (next == 0x09) EmitSpecial(out, PcKey::Tab, alt);
   return Done(2);  // other control bytes are Ctrl+Alt with a letter: nothing
 }
 
@@ -705,7 +595,7 @@ Step ParseOne(std::string_view view, std::vector<InputEvent>& out) {
   if (b < 0x20 || b == 0x7F) {
     Emit(out, ControlByte(b));
   } else {
-    Emit(out, {b, UsScan[b]});
+    Emit(out, {b, UsScanOf(static_cast<char>(b))});
   }
   return Done(1);
 }
@@ -743,10 +633,10 @@ void KeyDecoder::Decode(bool timedOut, std::vector<InputEvent>& out) {
     // Silence after an unfinished sequence: ESC alone is the Esc key, ESC [ and ESC O
     // are Alt+[ and Alt+O, and anything longer is dropped whole.
     if (rest[0] == 0x1B && (rest.size() == 1 || rest[1] == 0x1B)) {
-      EmitSpecial(out, KeyId::Esc, {});
+      EmitSpecial(out, PcKey::Esc, {});
       pos += 1;
     } else if (rest.size() == 2 && rest[0] == 0x1B && (rest[1] == '[' || rest[1] == 'O')) {
-      if (auto pair = AltKey(rest[1] == '[' ? '[' : 'o')) Emit(out, *pair);
+      if (auto pair = WithKeyOf(rest[1] == '[' ? '[' : 'o', AltKey)) Emit(out, *pair);
       pos += 2;
     } else {
       pos = view.size();

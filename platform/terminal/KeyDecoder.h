@@ -10,19 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace daltrove {
+#include "platform/PcKeyboard.h"
 
-enum class ModifierKey : uint8_t {
-  LeftShift,
-  RightShift,
-  LeftCtrl,
-  RightCtrl,
-  LeftAlt,
-  RightAlt,
-  CapsLock,
-  NumLock,
-  ScrollLock,
-};
+namespace daltrove {
 
 // The modifier bits of the kitty protocol (its field carries them plus one).
 namespace kitty {

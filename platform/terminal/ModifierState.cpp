@@ -6,17 +6,9 @@ namespace daltrove {
 
 namespace {
 
-constexpr uint16_t Bit(ModifierKey key) {
-  return static_cast<uint16_t>(1u << static_cast<int>(key));
-}
-
-constexpr uint16_t Shifts = Bit(ModifierKey::LeftShift) | Bit(ModifierKey::RightShift);
-constexpr uint16_t Ctrls = Bit(ModifierKey::LeftCtrl) | Bit(ModifierKey::RightCtrl);
-constexpr uint16_t Alts = Bit(ModifierKey::LeftAlt) | Bit(ModifierKey::RightAlt);
-
-// 0040:0017 lock state bits.
-constexpr uint8_t NumLockState = 0x20;
-constexpr uint8_t CapsLockState = 0x40;
+constexpr uint16_t Shifts = HeldBit(ModifierKey::LeftShift) | HeldBit(ModifierKey::RightShift);
+constexpr uint16_t Ctrls = HeldBit(ModifierKey::LeftCtrl) | HeldBit(ModifierKey::RightCtrl);
+constexpr uint16_t Alts = HeldBit(ModifierKey::LeftAlt) | HeldBit(ModifierKey::RightAlt);
 
 // The Linux console's shift state bits (KG_* in linux/keyboard.h).
 constexpr uint8_t ConsoleShift = 1 << 0;
@@ -42,10 +34,10 @@ bool ModifierState::Apply(const InputEvent& event, uint64_t nowUs) {
   switch (event.kind) {
     case InputEvent::Kind::ModifierPress:
       lastEventUs_ = nowUs;
-      return Set(held_ | Bit(event.modifier), locks_);
+      return Set(held_ | HeldBit(event.modifier), locks_);
     case InputEvent::Kind::ModifierRelease:
       lastEventUs_ = nowUs;
-      return Set(held_ & ~Bit(event.modifier), locks_);
+      return Set(held_ & ~HeldBit(event.modifier), locks_);
     case InputEvent::Kind::KeyModifiers: {
       // A key event tells which modifiers are down: those it leaves out are up.
       uint16_t held = held_;
@@ -66,18 +58,18 @@ bool ModifierState::Apply(const InputEvent& event, uint64_t nowUs) {
 
 bool ModifierState::ApplyConsoleState(uint8_t state) {
   uint16_t held = 0;
-  if (state & ConsoleShiftLeft) held |= Bit(ModifierKey::LeftShift);
-  if (state & ConsoleShiftRight) held |= Bit(ModifierKey::RightShift);
+  if (state & ConsoleShiftLeft) held |= HeldBit(ModifierKey::LeftShift);
+  if (state & ConsoleShiftRight) held |= HeldBit(ModifierKey::RightShift);
   if ((state & ConsoleShift) && !(state & (ConsoleShiftLeft | ConsoleShiftRight))) {
-    held |= Bit(ModifierKey::LeftShift);
+    held |= HeldBit(ModifierKey::LeftShift);
   }
-  if (state & ConsoleCtrlLeft) held |= Bit(ModifierKey::LeftCtrl);
-  if (state & ConsoleCtrlRight) held |= Bit(ModifierKey::RightCtrl);
+  if (state & ConsoleCtrlLeft) held |= HeldBit(ModifierKey::LeftCtrl);
+  if (state & ConsoleCtrlRight) held |= HeldBit(ModifierKey::RightCtrl);
   if ((state & ConsoleCtrl) && !(state & (ConsoleCtrlLeft | ConsoleCtrlRight))) {
-    held |= Bit(ModifierKey::LeftCtrl);
+    held |= HeldBit(ModifierKey::LeftCtrl);
   }
-  if (state & ConsoleAlt) held |= Bit(ModifierKey::LeftAlt);
-  if (state & ConsoleAltGr) held |= Bit(ModifierKey::RightAlt);
+  if (state & ConsoleAlt) held |= HeldBit(ModifierKey::LeftAlt);
+  if (state & ConsoleAltGr) held |= HeldBit(ModifierKey::RightAlt);
   return Set(held, locks_);
 }
 
@@ -91,22 +83,11 @@ uint64_t ModifierState::DeadlineUs() const {
 }
 
 uint8_t ModifierState::Flags1() const {
-  uint8_t flags = locks_;
-  if (Held(ModifierKey::RightShift)) flags |= 0x01;
-  if (Held(ModifierKey::LeftShift)) flags |= 0x02;
-  if (held_ & Ctrls) flags |= 0x04;
-  if (held_ & Alts) flags |= 0x08;
-  return flags;
+  return static_cast<uint8_t>(ShiftFlagWord(held_, locks_));
 }
 
 uint8_t ModifierState::Flags2() const {
-  uint8_t flags = 0;
-  if (Held(ModifierKey::LeftCtrl)) flags |= 0x01;
-  if (Held(ModifierKey::LeftAlt)) flags |= 0x02;
-  if (Held(ModifierKey::ScrollLock)) flags |= 0x10;
-  if (Held(ModifierKey::NumLock)) flags |= 0x20;
-  if (Held(ModifierKey::CapsLock)) flags |= 0x40;
-  return flags;
+  return static_cast<uint8_t>(ShiftFlagWord(held_, locks_) >> 8);
 }
 
 }  // namespace daltrove

@@ -27,7 +27,6 @@ class ModifierState {
   uint8_t Flags2() const;  // 0040:0018
 
  private:
-  bool Held(ModifierKey key) const { return (held_ >> static_cast<int>(key) & 1) != 0; }
   bool Set(uint16_t held, uint8_t locks);
 
   uint16_t held_ = 0;         // one bit per ModifierKey held down

@@ -13,7 +13,7 @@
 namespace daltrove {
 namespace {
 
-using namespace keys;
+using namespace stroke;
 
 constexpr uint8_t Backdrop = 0x79;
 constexpr uint8_t MenuNormal = 0x1F;
@@ -78,7 +78,7 @@ TEST(CategoryBar, ShowsTwelveCategoriesInABoxWithLengthHighlighted) {
 
 struct MoveCase {
   const char* keys;
-  std::initializer_list<Keystroke> typed;
+  std::initializer_list<KeyPair> typed;
   int highlighted;  // bar item, from 1
 };
 
@@ -173,7 +173,7 @@ TEST(PullDowns, RightAndLeftWalkAroundTheBar) {
 TEST(PullDowns, UpAndDownFollowTheLinks) {
   struct Case {
     const char* category;
-    std::initializer_list<Keystroke> typed;
+    std::initializer_list<KeyPair> typed;
     int row;  // highlighted afterwards
   };
   const Case cases[] = {

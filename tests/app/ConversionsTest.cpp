@@ -15,7 +15,7 @@
 namespace daltrove {
 namespace {
 
-using namespace keys;
+using namespace stroke;
 
 struct Conversion {
   std::string category;     // as on the bar

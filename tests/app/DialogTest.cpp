@@ -14,7 +14,7 @@
 namespace daltrove {
 namespace {
 
-using namespace keys;
+using namespace stroke;
 
 constexpr uint8_t DialogText = 0x5E;
 constexpr uint8_t DialogKey = 0x5F;

@@ -11,7 +11,7 @@
 namespace daltrove {
 namespace {
 
-using namespace keys;
+using namespace stroke;
 
 constexpr uint8_t HelpText = 0x30;
 constexpr uint8_t HelpKey = 0x3E;
@@ -103,7 +103,7 @@ std::vector<Place> PlacesOfHelp() {
 
 TEST(HelpScreen, AnyKeyGivesTheScreenBackExactly) {
   for (const Place& place : PlacesOfHelp()) {
-    for (Keystroke close : {Esc, Enter, Keystroke{'x', 0x2D}, Down, F10}) {
+    for (KeyPair close : {Esc, Enter, KeyPair{'x', 0x2D}, Down, F10}) {
       SCOPED_TRACE(testing::Message()
                    << place.where << ", closed by " << int{close.ch} << "/" << int{close.scan});
       RunResult before = RunDaltrove(Typed(place.keys));

@@ -23,17 +23,17 @@ Script AtDirectionMenu(std::string_view category, int row) {
   EXPECT_LT(item, CategoryBarItems.size()) << "no category " << category;
   Script keys;
   keys.At(3500).Key(' ');
-  for (size_t i = 0; i < item; ++i) keys.Key(keys::Right);
-  keys.Key(keys::Enter);
-  for (int i = 1; i < row; ++i) keys.Key(keys::Down);
-  keys.Key(keys::Enter);
+  for (size_t i = 0; i < item; ++i) keys.Key(stroke::Right);
+  keys.Key(stroke::Enter);
+  for (int i = 1; i < row; ++i) keys.Key(stroke::Down);
+  keys.Key(stroke::Enter);
   return keys;
 }
 
 Script InDialog(std::string_view category, int row, ConversionDirection direction) {
   Script keys = AtDirectionMenu(category, row);
-  if (direction == MetricToImperial) keys.Key(keys::Down);
-  keys.Key(keys::Enter);
+  if (direction == MetricToImperial) keys.Key(stroke::Down);
+  keys.Key(stroke::Enter);
   return keys;
 }
 
@@ -53,7 +53,7 @@ RunResult Session(RunOptions options) {
   // The Esc keys come after a pause, so that no growing box swallows them.
   RunOptions leave = options;
   leave.keys.After(ExitPauseMs);
-  for (int i = 0; i < ExitEscapes; ++i) leave.keys.Key(keys::Esc);
+  for (int i = 0; i < ExitEscapes; ++i) leave.keys.Key(stroke::Esc);
   RunResult end = RunDaltrove(leave);
   const MachineConfig& machine = options.machine;
   EXPECT_EQ(end.reason, StopReason::Exited) << end.Dump();

@@ -16,7 +16,7 @@
 namespace daltrove {
 namespace {
 
-using namespace keys;
+using namespace stroke;
 
 constexpr uint8_t ColourBackdrop = 0x79;
 constexpr uint8_t MonoBackdrop = 0x0F;

@@ -60,37 +60,37 @@ struct EditCase {
 TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
   const std::string full = "123456789012";
   const EditCase cases[] = {
-      {"", {Typed('1'), Typed('2'), keys::Enter}, "12", key::Enter, "CCC", 46},
+      {"", {Typed('1'), Typed('2'), stroke::Enter}, "12", key::Enter, "CCC", 46},
       {"",
-       {Typed('-'), Typed('0'), Typed('.'), Typed('5'), keys::Enter},
+       {Typed('-'), Typed('0'), Typed('.'), Typed('5'), stroke::Enter},
        "-0.5",
        key::Enter,
        "CCCCC",
        48},
-      {"", {Typed('1'), Typed('a'), Typed('X'), keys::Enter}, "1", key::Enter, "CCECEC", 45},
-      {"7", {Typed(' '), keys::Tab, keys::Enter}, "7", key::Enter, "CECEC", 45},
+      {"", {Typed('1'), Typed('a'), Typed('X'), stroke::Enter}, "1", key::Enter, "CCECEC", 45},
+      {"7", {Typed(' '), stroke::Tab, stroke::Enter}, "7", key::Enter, "CECEC", 45},
       {"",
-       {Typed('1'), Typed('2'), Typed('3'), Typed('4'), Typed('5'), keys::Enter},
+       {Typed('1'), Typed('2'), Typed('3'), Typed('4'), Typed('5'), stroke::Enter},
        "12345",
        key::Enter,
        "CCCCCC",
        49},
-      {full.c_str(), {Typed('3'), keys::Enter}, full, key::Enter, "CEC", 55},
-      {full.c_str(), {keys::Enter}, full, key::Enter, "C", 55},
-      {full.c_str(), {keys::BackSpace, keys::Enter}, "12345678901", key::Enter, "CC", 55},
-      {full.c_str(), {keys::Left, keys::Left, keys::Enter}, "1234567890", key::Enter, "CCC", 54},
-      {full.c_str(), {keys::Del, keys::Enter}, "", key::Enter, "CC", 44},
-      {"", {keys::BackSpace, keys::Enter}, "", key::Enter, "CEC", 44},
-      {"", {keys::Left, keys::Enter}, "", key::Enter, "CEC", 44},
-      {"", {keys::Del, keys::Enter}, "", key::Enter, "CC", 44},
-      {"3.5", {keys::Esc}, "3.5", key::Esc, "C", 47},
-      {"3.5", {keys::Right}, "3.5", key::Right, "C", 47},
-      {"3.5", {keys::Up}, "3.5", key::Up, "C", 47},
-      {"3.5", {keys::F1}, "3.5", key::F1, "C", 47},
-      {"3.5", {keys::F10}, "3.5", key::F10, "C", 47},
+      {full.c_str(), {Typed('3'), stroke::Enter}, full, key::Enter, "CEC", 55},
+      {full.c_str(), {stroke::Enter}, full, key::Enter, "C", 55},
+      {full.c_str(), {stroke::BackSpace, stroke::Enter}, "12345678901", key::Enter, "CC", 55},
+      {full.c_str(), {stroke::Left, stroke::Left, stroke::Enter}, "1234567890", key::Enter, "CCC", 54},
+      {full.c_str(), {stroke::Del, stroke::Enter}, "", key::Enter, "CC", 44},
+      {"", {stroke::BackSpace, stroke::Enter}, "", key::Enter, "CEC", 44},
+      {"", {stroke::Left, stroke::Enter}, "", key::Enter, "CEC", 44},
+      {"", {stroke::Del, stroke::Enter}, "", key::Enter, "CC", 44},
+      {"3.5", {stroke::Esc}, "3.5", key::Esc, "C", 47},
+      {"3.5", {stroke::Right}, "3.5", key::Right, "C", 47},
+      {"3.5", {stroke::Up}, "3.5", key::Up, "C", 47},
+      {"3.5", {stroke::F1}, "3.5", key::F1, "C", 47},
+      {"3.5", {stroke::F10}, "3.5", key::F10, "C", 47},
       // Control characters and graphics are allowed like any other code.
       {"",
-       {keys::Tab, Keystroke{200, 0}, Typed('1'), keys::Enter},
+       {stroke::Tab, KeyPair{200, 0}, Typed('1'), stroke::Enter},
        "\t\310",
        key::Enter,
        "CCCEC",
@@ -98,14 +98,14 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
        "\t\310"},
       // The set is asked about the character as typed; the stored one is upper-cased.
       {"",
-       {Typed('a'), Typed('A'), Typed('b'), keys::Enter},
+       {Typed('a'), Typed('A'), Typed('b'), stroke::Enter},
        "A",
        key::Enter,
        "CCECEC",
        45,
        "a",
        true},
-      {"", {Typed('a'), keys::Enter}, "a", key::Enter, "CC", 45, "a", false},
+      {"", {Typed('a'), stroke::Enter}, "a", key::Enter, "CC", 45, "a", false},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string("start \"") + c.start + "\" keys " + Describe(c.keys));
@@ -139,7 +139,7 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
 
 TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
   RunResult run = RunHeadless(
-      Options({Typed('1'), Typed('x'), keys::BackSpace, keys::BackSpace, Typed('9'), keys::Enter}),
+      Options({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace, Typed('9'), stroke::Enter}),
       [] {
         ScreenField* field =
             ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
@@ -152,7 +152,7 @@ TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
 }
 
 TEST(ScreenFieldEdit, EditingGoesOnAfterTheFieldIsShownAgain) {
-  RunResult run = RunHeadless(Options({Typed('4'), keys::F10, Typed('2'), keys::Enter}), [] {
+  RunResult run = RunHeadless(Options({Typed('4'), stroke::F10, Typed('2'), stroke::Enter}), [] {
     ScreenField* field =
         ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     ShowEditRecord(field);
@@ -223,7 +223,7 @@ class CountingField : public ScreenField {
 TEST(ScreenField, EditCallsTheDerivedIdleWhileNoKeyWaits) {
   CountingField::calls = 0;
   Script script;
-  script.At(30).Key('7').After(20).Key(keys::Enter);
+  script.At(30).Key('7').After(20).Key(stroke::Enter);
   RunOptions options;
   options.keys = script;
   RunResult run = RunHeadless(options, [] {

@@ -207,13 +207,13 @@ TEST(MenuRun, HotKeysPickTheirItemInEitherCase) {
       {{Typed('k')}, 5, key::Enter, "C"},  // the label's own small k is upper-cased
       {{Typed('K')}, 5, key::Enter, "C"},
       {{Typed('a')}, 3, key::Enter, "C"},  // items 2, 3, ..., n come before item 1
-      {{keys::End, Typed('A')}, 3, key::Enter, "CC"},
+      {{stroke::End, Typed('A')}, 3, key::Enter, "CC"},
       {{Typed('m')}, 2, key::Enter, "C"},  // of two later items the first one met wins
-      {{keys::End, Typed('M')}, 2, key::Enter, "CC"},
-      {{keys::Down, keys::Down, Typed('a')}, 3, key::Enter, "CCC"},  // the highlighted item
-      {{Typed('z'), Typed('5'), Typed(' '), keys::Enter}, 1, key::Enter, "C"},
-      {{Typed('q'), keys::Esc}, 1, key::Esc, "C"},
-      {{keys::Down, keys::Esc}, 2, key::Esc, "CC"},
+      {{stroke::End, Typed('M')}, 2, key::Enter, "CC"},
+      {{stroke::Down, stroke::Down, Typed('a')}, 3, key::Enter, "CCC"},  // the highlighted item
+      {{Typed('z'), Typed('5'), Typed(' '), stroke::Enter}, 1, key::Enter, "C"},
+      {{Typed('q'), stroke::Esc}, 1, key::Esc, "C"},
+      {{stroke::Down, stroke::Esc}, 2, key::Esc, "CC"},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(Describe(c.keys));
@@ -247,19 +247,19 @@ constexpr uint16_t LinkedWidth = 7;
 
 TEST(MenuRun, CursorKeysFollowLinksResolvedAtShow) {
   const RunCase cases[] = {
-      {{keys::Down, keys::Enter}, 2, key::Enter, "CC"},
-      {{keys::Up, keys::Enter}, 4, key::Enter, "CC"},
-      {{keys::Down, keys::Down, keys::Down, keys::Enter}, 3, key::Enter, "CCC"},
-      {{keys::End, keys::Up, keys::Enter}, 4, key::Enter, "CC"},
-      {{keys::End, keys::Down, keys::Enter}, 1, key::Enter, "CCC"},
-      {{keys::PgDn, keys::Enter}, 4, key::Enter, "CC"},
-      {{keys::End, keys::Home, keys::Enter}, 1, key::Enter, "CCC"},
-      {{keys::PgDn, keys::PgUp, keys::Enter}, 1, key::Enter, "CCC"},
-      {{keys::Home, keys::PgUp, keys::Enter}, 1, key::Enter, "C"},
-      {{keys::Down, keys::End, keys::PgDn, keys::Enter}, 4, key::Enter, "CCC"},
-      {{keys::F1}, 1, key::F1, ""},
-      {{keys::Down, keys::F10}, 2, key::F10, "C"},
-      {{keys::Ins}, 1, 210, ""},
+      {{stroke::Down, stroke::Enter}, 2, key::Enter, "CC"},
+      {{stroke::Up, stroke::Enter}, 4, key::Enter, "CC"},
+      {{stroke::Down, stroke::Down, stroke::Down, stroke::Enter}, 3, key::Enter, "CCC"},
+      {{stroke::End, stroke::Up, stroke::Enter}, 4, key::Enter, "CC"},
+      {{stroke::End, stroke::Down, stroke::Enter}, 1, key::Enter, "CCC"},
+      {{stroke::PgDn, stroke::Enter}, 4, key::Enter, "CC"},
+      {{stroke::End, stroke::Home, stroke::Enter}, 1, key::Enter, "CCC"},
+      {{stroke::PgDn, stroke::PgUp, stroke::Enter}, 1, key::Enter, "CCC"},
+      {{stroke::Home, stroke::PgUp, stroke::Enter}, 1, key::Enter, "C"},
+      {{stroke::Down, stroke::End, stroke::PgDn, stroke::Enter}, 4, key::Enter, "CCC"},
+      {{stroke::F1}, 1, key::F1, ""},
+      {{stroke::Down, stroke::F10}, 2, key::F10, "C"},
+      {{stroke::Ins}, 1, 210, ""},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(Describe(c.keys));
@@ -276,7 +276,7 @@ TEST(MenuRun, CursorKeysFollowLinksResolvedAtShow) {
 }
 
 TEST(MenuRun, AfterAnExtendedKeyTheNextRunGoesOnFromTheSameItem) {
-  RunResult run = RunHeadless(Options({keys::Down, keys::F1, keys::Enter}), [] {
+  RunResult run = RunHeadless(Options({stroke::Down, stroke::F1, stroke::Enter}), [] {
     SoundOn = true;
     Begin(PullDown, 5);
     AddAll(Linked);
@@ -298,9 +298,9 @@ TEST(MenuRun, OneItemMenusNeverMove) {
     SCOPED_TRACE(static_cast<int>(kind));
     static MenuKind current;
     current = kind;
-    KeyList keys = {keys::Up, keys::Down, keys::Home, keys::End, keys::PgUp, keys::PgDn};
-    if (kind != PullDown) keys.insert(keys.end(), {keys::Left, keys::Right});
-    keys.push_back(keys::Enter);
+    KeyList keys = {stroke::Up, stroke::Down, stroke::Home, stroke::End, stroke::PgUp, stroke::PgDn};
+    if (kind != PullDown) keys.insert(keys.end(), {stroke::Left, stroke::Right});
+    keys.push_back(stroke::Enter);
     RunResult run = RunHeadless(Options(keys), [] {
       SoundOn = true;
       Begin(current, 0);
@@ -318,7 +318,7 @@ TEST(MenuRun, AnIdleProcedureRunsWhileNoKeyWaits) {
   static int calls;
   calls = 0;
   Script script;
-  script.At(40).Key(keys::Enter);
+  script.At(40).Key(stroke::Enter);
   RunOptions options;
   options.keys = script;
   RunResult run = RunHeadless(options, [] {
@@ -358,19 +358,19 @@ struct SideCase {
 
 TEST(MenuRun, LeftAndRightByKind) {
   const SideCase cases[] = {
-      {Bar, 0, {keys::Right, keys::Enter}, 2, key::Enter, 0, "CC", true},
-      {Bar, 0, {keys::Left, keys::Enter}, 3, key::Enter, 0, "CC", true},
-      {Bar, 0, {keys::End, keys::Right, keys::Enter}, 1, key::Enter, 0, "CCC", true},
+      {Bar, 0, {stroke::Right, stroke::Enter}, 2, key::Enter, 0, "CC", true},
+      {Bar, 0, {stroke::Left, stroke::Enter}, 3, key::Enter, 0, "CC", true},
+      {Bar, 0, {stroke::End, stroke::Right, stroke::Enter}, 1, key::Enter, 0, "CCC", true},
       {Bar, key::Right, {}, 2, key::Enter, 0, "C", false},
       {Bar, key::Left, {}, 3, key::Enter, 0, "C", false},
-      {PullDown, 0, {keys::Right}, 1, key::Esc, key::Right, "", true},
-      {PullDown, 0, {keys::Left}, 1, key::Esc, key::Left, "", true},
-      {PullDown, 0, {keys::End, keys::Right}, 3, key::Esc, key::Right, "C", true},
+      {PullDown, 0, {stroke::Right}, 1, key::Esc, key::Right, "", true},
+      {PullDown, 0, {stroke::Left}, 1, key::Esc, key::Left, "", true},
+      {PullDown, 0, {stroke::End, stroke::Right}, 3, key::Esc, key::Right, "C", true},
       {PullDown, key::Right, {}, 1, key::Esc, key::Right, "", false},
       {PullDown, key::Left, {}, 1, key::Esc, key::Left, "", false},
-      {Standalone, 0, {keys::Left, keys::Right, keys::Enter}, 1, key::Enter, 0, "C", true},
-      {Standalone, key::Right, {keys::Enter}, 1, key::Enter, 0, "C", true},
-      {Standalone, key::Left, {keys::Esc}, 1, key::Esc, 0, "C", true},
+      {Standalone, 0, {stroke::Left, stroke::Right, stroke::Enter}, 1, key::Enter, 0, "C", true},
+      {Standalone, key::Right, {stroke::Enter}, 1, key::Enter, 0, "C", true},
+      {Standalone, key::Left, {stroke::Esc}, 1, key::Esc, 0, "C", true},
   };
   for (const SideCase& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " pending " + std::to_string(c.pendingBefore) +
@@ -404,7 +404,7 @@ TEST(MenuRun, LeftAndRightByKind) {
 TEST(MenuRun, RightInAPullDownWalksToTheBarsNextItem) {
   static Probe bar;
   static Probe pull;
-  RunResult run = RunHeadless(Options({keys::Enter, keys::Right}), [] {
+  RunResult run = RunHeadless(Options({stroke::Enter, stroke::Right}), [] {
     SoundOn = true;
     Begin(Bar, 0);
     AddAll(Row);
@@ -475,7 +475,7 @@ TEST(MenuStack, AMenuLeftOnTheStackShowsInTheRun) {
 TEST(MenuStack, OperationsWithoutAMenuDoNothing) {
   static Probe empty;
   static KeyCode unread;
-  RunResult run = RunHeadless(Options({keys::Enter}), [] {
+  RunResult run = RunHeadless(Options({stroke::Enter}), [] {
     MenuAddItem("Lost", "Nowhere", 1, 1, 1, 0, 0);
     EXPECT_EQ(HeapBytesInUse(), 0u);
     MenuShow();
@@ -514,12 +514,12 @@ TEST(MenuStack, EveryRunStartsFromTheLoadTimeState) {
     RunAndRecord();
     MenuEnd();
   };
-  RunHeadless(Options({keys::Right}), leaky);
+  RunHeadless(Options({stroke::Right}), leaky);
   ASSERT_EQ(PendingMenuKey, key::Right);
-  RunResult first = RunHeadless(Options({keys::Enter}), bar);
+  RunResult first = RunHeadless(Options({stroke::Enter}), bar);
   EXPECT_EQ(probe.item, 1);
   EXPECT_TRUE(first.menuStackEmpty);
-  RunResult second = RunHeadless(Options({keys::Enter}), bar);
+  RunResult second = RunHeadless(Options({stroke::Enter}), bar);
   EXPECT_EQ(first.Dump(), second.Dump());
   EXPECT_EQ(first.Frequencies(), second.Frequencies());
 }

@@ -10,18 +10,18 @@
 
 namespace daltrove {
 
-using KeyList = std::vector<Keystroke>;
+using KeyList = std::vector<KeyPair>;
 
 // A typed character with the scan code of its key.
-inline Keystroke Typed(char ch) {
-  return {static_cast<uint8_t>(ch), ScanCodeOf(ch)};
+inline KeyPair Typed(char ch) {
+  return {static_cast<uint8_t>(ch), UsScanOf(ch)};
 }
 
 // The keys one after another, the first at 100 ms.
 inline Script ScriptOf(const KeyList& keys) {
   Script script;
   script.At(100);
-  for (const Keystroke& key : keys) script.Key(key);
+  for (const KeyPair& key : keys) script.Key(key);
   return script;
 }
 
@@ -52,7 +52,7 @@ inline std::string Effects(const RunResult& run) {
 // A key list printed for a failure message.
 inline std::string Describe(const KeyList& keys) {
   std::string text;
-  for (const Keystroke& key : keys) {
+  for (const KeyPair& key : keys) {
     if (!text.empty()) text += ' ';
     if (key.ch >= 33 && key.ch < 127) {
       text += static_cast<char>(key.ch);

@@ -135,7 +135,7 @@ TEST(Keyboard, BufferWrapsAround) {
   RunHeadless({}, [] {
     for (int round = 0; round < 3; ++round) {
       for (char ch = 'a'; ch < 'a' + 10; ++ch)
-        PushKeystroke(static_cast<uint8_t>(ch), ScanCodeOf(ch));
+        PushKeystroke(static_cast<uint8_t>(ch), UsScanOf(ch));
       for (int i = 0; i < 10; ++i) read += static_cast<char>(ReadKeyChar());
     }
   });

@@ -55,7 +55,7 @@ std::string RunResult::Dump() const {
   return dump;
 }
 
-RunResult RunHeadless(const RunOptions& options, void (*program)()) {
+RunResult RunHeadless(const RunOptions& options, const std::function<void()>& program) {
   ResetMenuState();
   ResetScreenState();
   ResetWindowState();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ struct RunResult {
 };
 
 // Runs program from power-on with the toolkit's globals as at program load.
-RunResult RunHeadless(const RunOptions& options, void (*program)());
+RunResult RunHeadless(const RunOptions& options, const std::function<void()>& program);
 
 // A screen of cells for MachineConfig::screen: every cell ch in attr, or a pattern that
 // differs cell by cell so that a restore in the wrong place shows.

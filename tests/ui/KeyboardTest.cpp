@@ -12,7 +12,7 @@
 namespace daltrove {
 namespace {
 
-using namespace keys;
+using namespace stroke;
 
 // What a wait gave back and when, for the program lambdas.
 KeyCode result;
@@ -23,7 +23,7 @@ bool keyLeft;  // a key still waited after the wait
 TEST(ReadKeyCode, CharacterOrScanCodePlus128) {
   const struct {
     const char* name;
-    Keystroke key;
+    KeyPair key;
     KeyCode code;
   } cases[] = {
       {"F1", F1, 187},          {"Enter", Enter, 13},      {"Up", Up, 200},

@@ -276,7 +276,7 @@ TEST(ExplodeFrame, BoxesUnderThreeCellsEndFullyDrawn) {
 
 TEST(ExplodeFrame, KeysPressedDuringItAreGone) {
   RunOptions options;
-  options.keys.At(5).Key('a').At(20).Keys({keys::F1, keys::Enter}).At(45).Key('z');
+  options.keys.At(5).Key('a').At(20).Keys({stroke::F1, stroke::Enter}).At(45).Key('z');
   static bool waiting;
   RunResult run = RunHeadless(options, [] {
     ExplodeFrame(10, 10, 12, 12, 1, FrameAttr, FillAttr, true);  // 60 ms
