@@ -3,6 +3,9 @@
 
 #include "platform/Bios.h"
 
+#include <cstring>
+
+#include "platform/Display.h"
 #include "platform/Machine.h"
 
 namespace daltrove {
@@ -39,11 +42,7 @@ void BiosSetVideoMode(uint8_t mode, bool tall) {
   PokeByte(BiosDataSeg, VideoModeByte, mode);
   PokeWord(BiosDataSeg, ColumnsWord, mode <= 1 ? 40 : 80);
   PokeByte(BiosDataSeg, RowsLessOne, rows - 1);
-  uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
-  for (uint32_t i = 0; i < uint32_t{VideoColumns()} * rows; ++i) {
-    video[2 * i] = ' ';
-    video[2 * i + 1] = 0x07;
-  }
+  BlankCells(MemoryAt(VideoSegmentOfMode(), 0), uint32_t{VideoColumns()} * rows);
   if (mode == 7) {
     BiosSetCursorShape(11, 12);
   } else {
@@ -83,17 +82,12 @@ void BiosScrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_
   if (top > bottom || left > right) return;
   uint16_t height = bottom - top + 1;
   if (lines == 0 || lines > height) lines = static_cast<uint8_t>(height);
+  uint16_t width = right - left + 1;
   for (uint16_t row = top; row <= bottom; ++row) {
-    for (uint16_t column = left; column <= right; ++column) {
-      uint8_t* cell = Cell(column, row);
-      if (row + lines <= bottom) {
-        uint8_t* from = Cell(column, row + lines);
-        cell[0] = from[0];
-        cell[1] = from[1];
-      } else {
-        cell[0] = ' ';
-        cell[1] = attr;
-      }
+    if (row + lines <= bottom) {
+      std::memcpy(Cell(left, row), Cell(left, row + lines), 2u * width);
+    } else {
+      BlankCells(Cell(left, row), width, attr);
     }
   }
 }

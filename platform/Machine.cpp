@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/Bios.h"
+#include "platform/Display.h"
 #include "platform/Exit.h"
 #include "platform/RunTime.h"
 
@@ -17,15 +18,6 @@ namespace daltrove {
 namespace {
 
 constexpr uint32_t MemoryBytes = 1u << 20;
-
-// CGA timing: 60 frames a second of 262 scan lines, 200 of them shown. Within a line the
-// last 30% is horizontal retrace; lines 224 to 239 are the vertical retrace.
-constexpr uint64_t FrameNs = 16'666'667;
-constexpr uint64_t LineNs = FrameNs / 262;
-constexpr uint64_t HorizontalRetraceFromNs = LineNs * 7 / 10;
-constexpr uint64_t ShownLines = 200;
-constexpr uint64_t VerticalRetraceFirstLine = 224;
-constexpr uint64_t VerticalRetraceLines = 16;
 
 struct Machine {
   Host* host;
@@ -67,10 +59,7 @@ void LoadConfig(const MachineConfig& config) {
 
   uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
   uint32_t cells = uint32_t{VideoColumns()} * VideoRows();
-  for (uint32_t i = 0; i < cells; ++i) {
-    video[2 * i] = ' ';
-    video[2 * i + 1] = 0x07;
-  }
+  BlankCells(video, cells);
   if (!config.screen.empty()) {
     std::memcpy(video, config.screen.data(), std::min<size_t>(config.screen.size(), 2 * cells));
   }
@@ -102,16 +91,6 @@ void PokeWord(uint16_t seg, uint16_t off, uint16_t value) {
 
 uint8_t* MemoryAt(uint16_t seg, uint16_t off) {
   return &machine->memory[Linear(seg, off)];
-}
-
-uint8_t CgaStatus(uint64_t nowUs) {
-  uint64_t inFrame = (nowUs * 1000) % FrameNs;
-  uint64_t line = inFrame / LineNs;
-  uint64_t inLine = inFrame % LineNs;
-  bool vertical =
-      line >= VerticalRetraceFirstLine && line < VerticalRetraceFirstLine + VerticalRetraceLines;
-  bool anyRetrace = line >= ShownLines || inLine >= HorizontalRetraceFromNs;
-  return static_cast<uint8_t>((anyRetrace ? 0x01 : 0) | (vertical ? 0x08 : 0));
 }
 
 uint8_t PortIn(uint16_t port) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/Host.h"
 
 namespace daltrove {
@@ -65,9 +66,6 @@ uint8_t PortIn(uint16_t port);
 void DisableInterrupts();
 void EnableInterrupts();
 bool InterruptsEnabled();
-
-// The CGA status byte at a moment of emulated time.
-uint8_t CgaStatus(uint64_t nowUs);
 
 // The keyboard, as the host feeds it. A full buffer (15 keys) drops the key, as the
 // BIOS does, and PushKeystroke then answers false.

@@ -35,14 +35,14 @@ constexpr Modifier Modifiers[] = {
 // clang-format on
 
 // The US layout as the table types it: for each ASCII character the first key, in the
-// table's order, whose plain or shifted pair gives it. The main keys come before the
+// table's order, whose plain or else shifted pair gives it. The main keys come before the
 // keypad, so '*' is Shift+8 and '-' the main row's minus.
 struct UsLayout {
   std::array<UsKey, 128> keys{};
   UsLayout() {
     keys.fill({PcKey::None, false});
-    for (bool shift : {false, true}) {
-      for (const PcKeyInfo& info : PcKeys) {
+    for (const PcKeyInfo& info : PcKeys) {
+      for (bool shift : {false, true}) {
         KeyPair pair = shift ? info.shift : info.plain;
         if (pair == NoPair || pair.ch == 0 || pair.ch >= 0x80) continue;
         UsKey& slot = keys[pair.ch];

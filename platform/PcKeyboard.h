@@ -90,10 +90,12 @@ struct PcKeyInfo {
 constexpr KeyPair NoPair{0xFF, 0xFF};  // in the table: the BIOS stores nothing
 
 // clang-format off
-// The pairs are those of the IBM PC AT BIOS keyboard tables as function 00h of INT 16h
-// reads them: the grey keys give character 0 (function 10h would give E0h). Alt with a
-// keypad digit builds a character code and stores nothing itself; Print Screen prints,
-// Ctrl+Pause is Ctrl-Break, and the modifier and lock keys only change the flag bytes.
+// The pairs are those of the enhanced keyboard's BIOS, with character 0 where function 10h
+// of INT 16h would give E0h or F0h (the grey keys, keypad 5), as function 00h reads them;
+// the keys only the enhanced keyboard has (F11, F12, Ctrl and Alt with the grey keys) are
+// kept. Alt with a keypad digit builds a character code and stores nothing itself; Print
+// Screen prints, Ctrl+Pause is Ctrl-Break, and the modifier and lock keys only change the
+// flag bytes.
 inline constexpr PcKeyInfo PcKeys[] = {
 //    key                     code               usage  plain         shift         ctrl          alt
     { PcKey::Esc,            "Escape",          0x29, {0x1B, 0x01}, {0x1B, 0x01}, {0x1B, 0x01}, {0x00, 0x01} },

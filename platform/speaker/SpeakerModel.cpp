@@ -59,15 +59,6 @@ uint64_t UsToTicks(uint64_t us) {
 
 }  // namespace
 
-uint16_t PitDivisor(uint32_t hz) {
-  uint32_t divisor = hz == 0 ? UINT16_MAX : PitClockHz / hz;
-  return static_cast<uint16_t>(std::clamp<uint32_t>(divisor, 2, UINT16_MAX));
-}
-
-double PitFrequency(uint16_t divisor) {
-  return static_cast<double>(PitClockHz) / divisor;
-}
-
 SpeakerModel::SpeakerModel(uint32_t sampleRate)
     : sampleRate_(sampleRate),
       coneCoefficient_(1.0 - std::exp(-2 * std::numbers::pi * ConeCutoffHz / sampleRate)) {

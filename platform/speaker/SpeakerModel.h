@@ -8,14 +8,9 @@
 #include <deque>
 #include <vector>
 
+#include "platform/Pit.h"
+
 namespace daltrove {
-
-constexpr uint32_t PitClockHz = 1193182;  // the timer's input clock
-
-// The divisor the timer is loaded with for a tone of hz hertz (hz from 19 up; slower
-// tones get the largest divisor), and the frequency that divisor really gives.
-uint16_t PitDivisor(uint32_t hz);
-double PitFrequency(uint16_t divisor);
 
 class SpeakerModel {
  public:

@@ -1,16 +1,16 @@
-// The Linux console's tone: KIOCSOUND starts the speaker with a timer divisor and stops
-// it with 0, which is just what ToneOn and ToneOff ask for.
+// The Linux console's tone: KIOCSOUND starts the speaker with the PC timer's divisor and
+// stops it with 0, which is just what ToneOn and ToneOff ask for.
 
 #include "platform/terminal/ConsoleTone.h"
 
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
+#include "platform/Pit.h"
+
 namespace daltrove {
 
 namespace {
-
-constexpr uint32_t TimerHz = 1193182;
 
 class ConsoleTone final : public Speaker {
  public:
@@ -20,7 +20,9 @@ class ConsoleTone final : public Speaker {
   ConsoleTone& operator=(const ConsoleTone&) = delete;
 
   // The console plays at once: the host calls these as the emulated clock reaches them.
-  void ToneOn(uint32_t hz, uint64_t) override { ioctl(fd_, KIOCSOUND, ToneDivisor(hz)); }
+  void ToneOn(uint32_t hz, uint64_t) override {
+    ioctl(fd_, KIOCSOUND, hz == 0 ? 0 : PitDivisor(hz));
+  }
   void ToneOff(uint64_t) override { ioctl(fd_, KIOCSOUND, 0); }
 
  private:
@@ -28,14 +30,6 @@ class ConsoleTone final : public Speaker {
 };
 
 }  // namespace
-
-uint16_t ToneDivisor(uint32_t hz) {
-  if (hz == 0) return 0;
-  uint32_t divisor = TimerHz / hz;
-  if (divisor < 1) return 1;
-  if (divisor > 0xFFFF) return 0xFFFF;
-  return static_cast<uint16_t>(divisor);
-}
 
 std::unique_ptr<Speaker> OpenConsoleTone(int fd) {
   if (ioctl(fd, KIOCSOUND, 0) != 0) return nullptr;

@@ -9,9 +9,6 @@
 
 namespace daltrove {
 
-// The timer divisor of a frequency, as the PC's 1193182 Hz clock takes it.
-uint16_t ToneDivisor(uint32_t hz);
-
 // The console's tone on the terminal fd; null when fd is no Linux console or the tone
 // may not be set there.
 std::unique_ptr<Speaker> OpenConsoleTone(int fd);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal/Cp437.h"
+#include "platform/Cp437.h"
 
 namespace daltrove {
 

@@ -47,6 +47,12 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
+// The answer to a mode request (DECRPM): 1 set, 2 reset, 3 permanently set, 4 permanently
+// reset, 0 a mode the terminal does not know, which keeps its usual setting, on.
+constexpr bool ModeReportSaysSet(int value) {
+  return value != 2 && value != 4;
+}
+
 class KeyDecoder {
  public:
   static constexpr uint64_t EscTimeoutUs = 25'000;  // silence after which Esc is a key

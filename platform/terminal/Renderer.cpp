@@ -1,5 +1,5 @@
-// The renderer: the CGA palette and its stand-ins per colour tier, the monochrome
-// display's rules, then the diff of a frame against what the terminal shows.
+// The renderer: the CGA palette's stand-ins per colour tier, the monochrome display's
+// styles as SGR, then the diff of a frame against what the terminal shows.
 
 #include "platform/terminal/Renderer.h"
 
@@ -7,30 +7,14 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/terminal/Cp437.h"
+#include "platform/Cp437.h"
 
 namespace daltrove {
 
 namespace {
 
-struct Rgb {
-  uint8_t r;
-  uint8_t g;
-  uint8_t b;
-};
-
-// The sixteen CGA colours, by their number in the attribute byte (brown is AA5500).
-// clang-format off
-constexpr Rgb CgaPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-
 // The ANSI colour number (red 1, green 2, blue 4) of each CGA colour (blue 1, green 2, red 4).
 constexpr int AnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-// clang-format on
 
 // The monochrome display's styles.
 enum MonoStyle : uint16_t { Normal, Bold, Underline, BoldUnderline, Reverse };
@@ -82,16 +66,13 @@ void AppendCup(std::string& out, int row, int column) {  // 1-based
   out += 'H';
 }
 
-// The monochrome display's reading of an attribute: 00h, 08h, 80h and 88h show nothing,
-// foreground 0 on background 7 is reverse video, foreground 1 underlines, bit 3 is bright.
-// Returns the style, or -1 for an invisible cell.
+// The monochrome display's style of an attribute, or -1 for a cell that shows nothing.
 int MonoStyleOf(uint8_t attr) {
-  uint8_t colours = attr & 0x77;
-  if (colours == 0x00) return -1;
-  if (colours == 0x70) return Reverse;
-  bool bright = (attr & 0x08) != 0;
-  if ((attr & 0x07) == 0x01) return bright ? BoldUnderline : Underline;
-  return bright ? Bold : Normal;
+  MonoLook look = MonoLookOf(attr);
+  if (!look.visible) return -1;
+  if (look.reverse) return Reverse;
+  if (look.underline) return look.bright ? BoldUnderline : Underline;
+  return look.bright ? Bold : Normal;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/Host.h"
 
 namespace daltrove {
@@ -20,15 +21,6 @@ enum class ColourTier : uint8_t {
   LinuxConsole,  // the console's sixteen colours, its palette set to the CGA colours
   Monochrome,    // no colours: bold, underline and reverse video
 };
-
-// The text-mode blink: the phase changes every 16 frames of 60 Hz.
-constexpr uint64_t BlinkPhaseUs = 266'667;
-inline bool BlinkVisibleAt(uint64_t us) {
-  return us / BlinkPhaseUs % 2 == 0;
-}
-inline uint64_t NextBlinkChangeUs(uint64_t us) {
-  return (us / BlinkPhaseUs + 1) * BlinkPhaseUs;
-}
 
 // The Linux console's sixteen palette entries set to the CGA colours (ESC ] P), and back.
 std::string LinuxPaletteSequence();

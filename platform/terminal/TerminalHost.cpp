@@ -237,8 +237,8 @@ bool TerminalHost::DeliverOne(const InputEvent& event, uint64_t nowUs) {
       delivered_ = true;  // ends the start-up wait
       return false;
     case InputEvent::Kind::ModeReport:
-      if (!answered_ && event.mode == 7) autowrapWasOn_ = event.value != 2 && event.value != 4;
-      if (!answered_ && event.mode == 25) cursorWasVisible_ = event.value != 2 && event.value != 4;
+      if (!answered_ && event.mode == 7) autowrapWasOn_ = ModeReportSaysSet(event.value);
+      if (!answered_ && event.mode == 25) cursorWasVisible_ = ModeReportSaysSet(event.value);
       return false;
     case InputEvent::Kind::Keystroke:
       if (!running_) {

@@ -35,19 +35,6 @@ size_t SampleAt(double seconds) {
   return static_cast<size_t>(seconds * Rate);
 }
 
-TEST(PitDivisor, IsTheTimerClockOverTheFrequencyWithinTheCounterRange) {
-  struct Case {
-    uint32_t hz;
-    uint16_t divisor;
-  };
-  const Case cases[] = {{500, 2386}, {800, 1491}, {850, 1403},  {5000, 238},
-                        {19, 62799}, {18, 65535}, {1193182, 2}, {700000, 2}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.hz);
-    EXPECT_EQ(PitDivisor(c.hz), c.divisor);
-  }
-}
-
 TEST(SpeakerModel, ZeroCrossingsGiveTheDivisorsFrequency) {
   for (uint32_t hz : {500u, 800u, 1000u, 2500u, 4000u, 5000u, 7000u}) {
     SCOPED_TRACE(hz);

@@ -1,5 +1,4 @@
-// The Linux console's tone: the divisors the PC's timer takes, and no tone where the
-// terminal is no console.
+// The Linux console's tone: none where the terminal is no console.
 
 #include <gtest/gtest.h>
 
@@ -11,17 +10,6 @@
 
 namespace daltrove {
 namespace {
-
-TEST(ConsoleTone, DivisorsAreThePcTimers) {
-  const std::pair<uint32_t, uint16_t> cases[] = {
-      {500, 2386}, {760, 1569},  {800, 1491}, {850, 1403},  {5000, 238},
-      {1, 0xFFFF}, {18, 0xFFFF}, {19, 62799}, {2000000, 1}, {0, 0},
-  };
-  for (const auto& [hz, divisor] : cases) {
-    SCOPED_TRACE(hz);
-    EXPECT_EQ(ToneDivisor(hz), divisor);
-  }
-}
 
 TEST(ConsoleTone, APseudoTerminalHasNoConsoleTone) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/terminal/Cp437.h"
+#include "platform/Cp437.h"
 
 namespace daltrove {
 namespace {

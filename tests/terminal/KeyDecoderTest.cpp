@@ -308,6 +308,79 @@ TEST(KeyDecoder, TerminalAnswersAreEventsNotKeys) {
   EXPECT_EQ(events[5].kind, InputEvent::Kind::FocusGained);
 }
 
+TEST(KeyDecoder, ModeAnswersSaySetOrReset) {
+  const struct {
+    const char* answer;
+    bool set;
+  } cases[] = {
+      {"\x1b[?7;0$y", true},   // not recognised: as usual, on
+      {"\x1b[?7;1$y", true},   // set
+      {"\x1b[?7;2$y", false},  // reset
+      {"\x1b[?7;3$y", true},   // permanently set
+      {"\x1b[?7;4$y", false},  // permanently reset
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Printable(c.answer));
+    std::vector<InputEvent> events = DecodeAll(c.answer);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(ModeReportSaysSet(events[0].value), c.set);
+  }
+}
+
+TEST(KeyDecoder, EveryKeypadKeyGivesItsPcKey) {
+  // SS3 in application keypad mode, and kitty's KP_ numbers: what the PC keypad gives with
+  // Num Lock on (the digits) or off (the moving keys), the keypad's own scan codes.
+  const Case cases[] = {
+      {"SS3 *", "\x1bOj", {{0x2A, 0x37}}},
+      {"SS3 +", "\x1bOk", {{0x2B, 0x4E}}},
+      {"SS3 ,", "\x1bOl", {{0x2C, 0x53}}},
+      {"SS3 -", "\x1bOm", {{0x2D, 0x4A}}},
+      {"SS3 .", "\x1bOn", {{0x2E, 0x53}}},
+      {"SS3 /", "\x1bOo", {{0x2F, 0x35}}},
+      {"SS3 0", "\x1bOp", {{0x30, 0x52}}},
+      {"SS3 1", "\x1bOq", {{0x31, 0x4F}}},
+      {"SS3 2", "\x1bOr", {{0x32, 0x50}}},
+      {"SS3 3", "\x1bOs", {{0x33, 0x51}}},
+      {"SS3 4", "\x1bOt", {{0x34, 0x4B}}},
+      {"SS3 5", "\x1bOu", {{0x35, 0x4C}}},
+      {"SS3 6", "\x1bOv", {{0x36, 0x4D}}},
+      {"SS3 7", "\x1bOw", {{0x37, 0x47}}},
+      {"SS3 8", "\x1bOx", {{0x38, 0x48}}},
+      {"SS3 9", "\x1bOy", {{0x39, 0x49}}},
+      {"SS3 =", "\x1bOX", {{0x3D, 0x0D}}},
+      {"SS3 Enter", "\x1bOM", {{0x0D, 0x1C}}},
+      {"KP_0", "\x1b[57399u", {{0x30, 0x52}}},
+      {"KP_5", "\x1b[57404u", {{0x35, 0x4C}}},
+      {"KP_9", "\x1b[57408u", {{0x39, 0x49}}},
+      {"KP_DECIMAL", "\x1b[57409u", {{0x2E, 0x53}}},
+      {"KP_DIVIDE", "\x1b[57410u", {{0x2F, 0x35}}},
+      {"KP_MULTIPLY", "\x1b[57411u", {{0x2A, 0x37}}},
+      {"KP_SUBTRACT", "\x1b[57412u", {{0x2D, 0x4A}}},
+      {"KP_ADD", "\x1b[57413u", {{0x2B, 0x4E}}},
+      {"KP_ENTER", "\x1b[57414u", {{0x0D, 0x1C}}},
+      {"KP_ENTER Alt", "\x1b[57414;3u", {{0x00, 0xA6}}},
+      {"KP_EQUAL", "\x1b[57415u", {{0x3D, 0x0D}}},
+      {"KP_SEPARATOR", "\x1b[57416u", {{0x2C, 0x53}}},
+      {"KP_LEFT", "\x1b[57417u", {{0x00, 0x4B}}},
+      {"KP_RIGHT", "\x1b[57418u", {{0x00, 0x4D}}},
+      {"KP_UP", "\x1b[57419u", {{0x00, 0x48}}},
+      {"KP_DOWN", "\x1b[57420u", {{0x00, 0x50}}},
+      {"KP_PAGE_UP", "\x1b[57421u", {{0x00, 0x49}}},
+      {"KP_PAGE_DOWN", "\x1b[57422u", {{0x00, 0x51}}},
+      {"KP_HOME", "\x1b[57423u", {{0x00, 0x47}}},
+      {"KP_END", "\x1b[57424u", {{0x00, 0x4F}}},
+      {"KP_INSERT", "\x1b[57425u", {{0x00, 0x52}}},
+      {"KP_DELETE", "\x1b[57426u", {{0x00, 0x53}}},
+      {"KP_BEGIN", "\x1b[57427u", {{0x00, 0x4C}}},
+      {"KP_LEFT Ctrl", "\x1b[57417;5u", {{0x00, 0x73}}},
+      {"KP_LEFT Shift types 4", "\x1b[57417;2u", {{0x34, 0x4B}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    EXPECT_EQ(Show(Keys(DecodeAll(c.bytes))), Show(c.keys));
+  }
+}
+
 TEST(KeyDecoder, KittyModifierKeysArePressesAndReleases) {
   std::vector<InputEvent> events =
       DecodeAll("\x1b[57441u\x1b[57441;2:3u\x1b[57448;1:1u\x1b[57453u\x1b[57358u");

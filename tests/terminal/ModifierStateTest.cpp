@@ -84,14 +84,15 @@ TEST(ModifierState, ChangeIsReportedOnlyWhenTheBytesChange) {
   EXPECT_FALSE(keyboard.Type("\x1b[98u"));
 }
 
-TEST(ModifierState, AStuckModifierIsLetGoAfterTheBoundedTime) {
+TEST(ModifierState, AStuckModifierIsLetGoAfterFiveSecondsOfSilence) {
+  // Ctrl pressed at 1 s and its release never sent.
   Keyboard keyboard;
   keyboard.Type("\x1b[57442u", 1'000'000);
   ModifierState& state = keyboard.State();
-  EXPECT_EQ(state.DeadlineUs(), 1'000'000 + ModifierState::StuckAfterUs);
-  EXPECT_FALSE(state.Expire(1'000'000 + ModifierState::StuckAfterUs - 1));
+  EXPECT_EQ(state.DeadlineUs(), 6'000'000u);
+  EXPECT_FALSE(state.Expire(5'999'999));
   EXPECT_EQ(keyboard.Flags(), 0x0104);
-  EXPECT_TRUE(state.Expire(1'000'000 + ModifierState::StuckAfterUs));
+  EXPECT_TRUE(state.Expire(6'000'000));
   EXPECT_EQ(keyboard.Flags(), 0x0000);
   EXPECT_EQ(state.DeadlineUs(), UINT64_MAX);
 }
@@ -99,9 +100,11 @@ TEST(ModifierState, AStuckModifierIsLetGoAfterTheBoundedTime) {
 TEST(ModifierState, KeysTypedWithTheModifierKeepItHeld) {
   Keyboard keyboard;
   keyboard.Type("\x1b[57441u", 0);
-  keyboard.Type("\x1b[97;2u", ModifierState::StuckAfterUs - 1);
-  EXPECT_FALSE(keyboard.State().Expire(ModifierState::StuckAfterUs + 1));
+  keyboard.Type("\x1b[97;2u", 4'000'000);
+  EXPECT_FALSE(keyboard.State().Expire(8'999'999));
   EXPECT_EQ(keyboard.Flags(), 0x0002);
+  EXPECT_TRUE(keyboard.State().Expire(9'000'000));
+  EXPECT_EQ(keyboard.Flags(), 0x0000);
 }
 
 TEST(ModifierState, LinuxConsoleShiftState) {

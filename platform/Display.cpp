@@ -1,0 +1,63 @@
+// The CGA's timing, the monochrome display's reading of attributes, and blank cells.
+
+#include "platform/Display.h"
+
+namespace daltrove {
+
+namespace {
+
+constexpr uint64_t HorizontalRetraceFromNs = LineNs * 7 / 10;
+
+uint64_t FrameOf(uint64_t us) {
+  return us * 1000 / FrameNs;
+}
+
+// The first microsecond at or after frame number frame.
+uint64_t FrameStartUs(uint64_t frame) {
+  return (frame * FrameNs + 999) / 1000;
+}
+
+}  // namespace
+
+uint8_t CgaStatus(uint64_t nowUs) {
+  uint64_t inFrame = (nowUs * 1000) % FrameNs;
+  uint64_t line = inFrame / LineNs;
+  uint64_t inLine = inFrame % LineNs;
+  bool vertical =
+      line >= VerticalRetraceFirstLine && line < VerticalRetraceFirstLine + VerticalRetraceLines;
+  bool anyRetrace = line >= ShownLines || inLine >= HorizontalRetraceFromNs;
+  return static_cast<uint8_t>((anyRetrace ? AnyRetrace : 0) | (vertical ? VerticalRetrace : 0));
+}
+
+bool BlinkVisibleAt(uint64_t us) {
+  return FrameOf(us) / TextBlinkFrames % 2 == 0;
+}
+
+bool CursorVisibleAt(uint64_t us) {
+  return FrameOf(us) / CursorBlinkFrames % 2 == 0;
+}
+
+uint64_t NextBlinkChangeUs(uint64_t us) {
+  return FrameStartUs((FrameOf(us) / TextBlinkFrames + 1) * TextBlinkFrames);
+}
+
+uint64_t NextCursorChangeUs(uint64_t us) {
+  return FrameStartUs((FrameOf(us) / CursorBlinkFrames + 1) * CursorBlinkFrames);
+}
+
+MonoLook MonoLookOf(uint8_t attr) {
+  uint8_t colours = attr & 0x77;
+  if (colours == 0x00) return {false, false, false, false};
+  bool bright = (attr & 0x08) != 0;
+  if (colours == 0x70) return {true, true, false, bright};
+  return {true, false, (attr & 0x07) == 0x01, bright};
+}
+
+void BlankCells(uint8_t* cells, size_t count, uint8_t attr) {
+  for (size_t i = 0; i < count; ++i) {
+    cells[2 * i] = ' ';
+    cells[2 * i + 1] = attr;
+  }
+}
+
+}  // namespace daltrove

@@ -1,0 +1,111 @@
+// The display's facts: the status port line by line through one frame, the text blink and
+// the cursor blink on the frame clock, the sixteen colours, the monochrome display's
+// reading of attributes, and blank cells.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Display.h"
+
+namespace daltrove {
+namespace {
+
+// The status byte in the middle of scan line `line`, and near its start and end.
+uint8_t StatusAtLine(uint64_t line, double fraction) {
+  uint64_t ns = line * 16'666'667 / 262 + static_cast<uint64_t>(fraction * 63'613);
+  return CgaStatus(ns / 1000);
+}
+
+TEST(CgaStatus, VerticalRetraceIsLines224To239) {
+  struct Case {
+    uint64_t line;
+    uint8_t status;  // in the middle of the shown part of the line
+  };
+  const Case cases[] = {
+      {0, 0x00},   {100, 0x00}, {199, 0x00}, {200, 0x01}, {223, 0x01},
+      {224, 0x09}, {230, 0x09}, {239, 0x09}, {240, 0x01}, {261, 0x01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(StatusAtLine(c.line, 0.3), c.status);
+  }
+  // The next frame starts again at line 0, 16 666 667 ns after this one.
+  EXPECT_EQ(CgaStatus(16'667 + 20), 0x00);
+}
+
+TEST(CgaStatus, HorizontalRetraceIsTheLastThirdOfEachShownLine) {
+  for (uint64_t line : {0u, 57u, 199u}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(StatusAtLine(line, 0.05), 0x00);
+    EXPECT_EQ(StatusAtLine(line, 0.65), 0x00);
+    EXPECT_EQ(StatusAtLine(line, 0.75), 0x01);
+    EXPECT_EQ(StatusAtLine(line, 0.95), 0x01);
+  }
+}
+
+TEST(Blink, TextBlinksEvery16FramesAndTheCursorEvery8) {
+  // A frame is 16 666 667 ns: 16 frames end at 266 666.672 us, 8 at 133 333.336 us.
+  EXPECT_TRUE(BlinkVisibleAt(0));
+  EXPECT_TRUE(BlinkVisibleAt(266'666));
+  EXPECT_FALSE(BlinkVisibleAt(266'667));
+  EXPECT_FALSE(BlinkVisibleAt(533'333));
+  EXPECT_TRUE(BlinkVisibleAt(533'334));
+  EXPECT_EQ(NextBlinkChangeUs(0), 266'667u);
+  EXPECT_EQ(NextBlinkChangeUs(266'667), 533'334u);
+
+  EXPECT_TRUE(CursorVisibleAt(133'333));
+  EXPECT_FALSE(CursorVisibleAt(133'334));
+  EXPECT_TRUE(CursorVisibleAt(266'667));
+  EXPECT_EQ(NextCursorChangeUs(0), 133'334u);
+  EXPECT_EQ(NextCursorChangeUs(133'334), 266'667u);
+}
+
+TEST(CgaPalette, TheSixteenColours) {
+  const Rgb expected[16] = {
+      {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+      {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+      {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+  };
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(CgaPalette[i], expected[i]);
+  }
+}
+
+TEST(MonoLookOf, TheMonochromeDisplaysRules) {
+  struct Case {
+    uint8_t attr;
+    MonoLook look;  // visible, reverse, underline, bright
+  };
+  const Case cases[] = {
+      {0x00, {false, false, false, false}}, {0x08, {false, false, false, false}},
+      {0x80, {false, false, false, false}}, {0x88, {false, false, false, false}},
+      {0x07, {true, false, false, false}},  {0x0F, {true, false, false, true}},
+      {0x01, {true, false, true, false}},   {0x09, {true, false, true, true}},
+      {0x70, {true, true, false, false}},   {0xF0, {true, true, false, false}},
+      {0x78, {true, true, false, true}},    {0x1F, {true, false, false, true}},
+      {0x87, {true, false, false, false}},  {0x30, {true, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attr);
+    MonoLook look = MonoLookOf(c.attr);
+    EXPECT_EQ(look.visible, c.look.visible);
+    EXPECT_EQ(look.reverse, c.look.reverse);
+    EXPECT_EQ(look.underline, c.look.underline);
+    EXPECT_EQ(look.bright, c.look.bright);
+  }
+}
+
+TEST(BlankCells, SpacesInTheAttributeAndNothingBeyond) {
+  std::vector<uint8_t> cells(10, 0xAA);
+  BlankCells(cells.data(), 4);
+  BlankCells(cells.data() + 4, 0);
+  EXPECT_EQ(cells, (std::vector<uint8_t>{' ', 7, ' ', 7, ' ', 7, ' ', 7, 0xAA, 0xAA}));
+  BlankCells(cells.data(), 1, 0x1F);
+  EXPECT_EQ(cells[1], 0x1F);
+}
+
+}  // namespace
+}  // namespace daltrove
