@@ -113,6 +113,20 @@ uint16_t ShiftFlagWord(uint16_t held, uint16_t locks) {
   return flags;
 }
 
+bool HeldModifiers::Press(PcKey key) {
+  std::optional<ModifierKey> modifier = ModifierOf(key);
+  if (!modifier) return false;
+  held_ = static_cast<uint16_t>(held_ | HeldBit(*modifier));
+  return true;
+}
+
+bool HeldModifiers::Release(PcKey key) {
+  std::optional<ModifierKey> modifier = ModifierOf(key);
+  if (!modifier) return false;
+  held_ = static_cast<uint16_t>(held_ & ~HeldBit(*modifier));
+  return true;
+}
+
 UsKey UsKeyOf(char ch) {
   auto code = static_cast<uint8_t>(ch);
   if (code >= 0x80) return {PcKey::None, false};

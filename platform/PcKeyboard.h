@@ -251,6 +251,24 @@ constexpr uint16_t HeldBit(ModifierKey key) {
 // (the LockStates bits) on.
 uint16_t ShiftFlagWord(uint16_t held, uint16_t locks);
 
+// The modifier and lock keys held and the lock states, for hosts that see each key go down
+// and up (a window, a web page); the lock states come from the host's system, which owns
+// the lights.
+class HeldModifiers {
+ public:
+  // True when key is a modifier or lock key, so that the flag word may have changed.
+  bool Press(PcKey key);
+  bool Release(PcKey key);
+  // The keyboard went away (focus lost): every key counts as released; locks stay.
+  void ReleaseAll() { held_ = 0; }
+  void SetLocks(uint16_t lockStates) { locks_ = lockStates & LockStates; }
+  uint16_t Flags() const { return ShiftFlagWord(held_, locks_); }
+
+ private:
+  uint16_t held_ = 0;   // HeldBit of each key held
+  uint16_t locks_ = 0;  // the LockStates bits that are on
+};
+
 // The key that types an ASCII character on the US layout, and whether it takes Shift;
 // None for a character that no key types alone or with Shift.
 struct UsKey {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-          clang-format libsdl2-dev python3)
+          clang-format libsdl2-dev python3 console-data)
 
 missing=()
 for package in "${packages[@]}"; do

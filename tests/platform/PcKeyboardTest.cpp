@@ -277,6 +277,23 @@ TEST(PcKeyboard, FlagWordOfHeldKeys) {
   EXPECT_EQ(ModifierOf(PcKey::A), std::nullopt);
 }
 
+TEST(HeldModifiers, KeysDownAndUpWithTheSystemsLocks) {
+  HeldModifiers held;
+  EXPECT_TRUE(held.Press(PcKey::RightCtrl));
+  EXPECT_TRUE(held.Press(PcKey::LeftShift));
+  EXPECT_FALSE(held.Press(PcKey::A));
+  EXPECT_EQ(held.Flags(), 0x0006);
+  held.SetLocks(CapsLockState | LeftShift);
+  EXPECT_EQ(held.Flags(), 0x0046);
+  EXPECT_TRUE(held.Release(PcKey::LeftShift));
+  EXPECT_EQ(held.Flags(), 0x0044);
+  EXPECT_TRUE(held.Press(PcKey::LeftAlt));
+  EXPECT_TRUE(held.Press(PcKey::CapsLock));
+  EXPECT_EQ(held.Flags(), 0x424C);
+  held.ReleaseAll();
+  EXPECT_EQ(held.Flags(), 0x0040);
+}
+
 TEST(PcKeyboard, UsLayoutScanCodesOfEveryCharacter) {
   // The US keyboard's rows, each from its first key's scan code, unshifted then shifted.
   struct Row {

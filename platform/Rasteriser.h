@@ -1,0 +1,45 @@
+// The text screen as the VGA draws it: cells of 9 dots by the font's height (the ninth
+// dot blank, or for the line-drawing codes C0h-DFh a copy of the eighth, so that lines
+// join), doubled in width in the 40-column modes, the colours by their CGA number, blink
+// and the cursor by their phase. A pure function that every host with pixels shares.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Font.h"
+#include "platform/Host.h"
+
+namespace daltrove {
+
+constexpr int CellDots = 9;  // dots of a cell across, in the 80-column modes
+
+// A picture of the screen, one CGA colour number (0-15) a pixel, row after row.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+
+  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool operator==(const Picture&) const = default;
+};
+
+// What blinks, and whether it shows at this moment.
+struct BlinkPhase {
+  bool text;    // characters with attribute bit 7 are drawn (else their background only)
+  bool cursor;  // the cursor is drawn
+};
+
+// The picture's size for a frame: 720 x 400 for 80 x 25 with the 16-line font.
+int PictureWidth(const Frame& frame);
+int PictureHeight(const Frame& frame, const Font& font);
+
+// Draws frame into picture, which takes the frame's size.
+void Rasterise(const Frame& frame, const Font& font, BlinkPhase phase, Picture& picture);
+
+// The picture in bytes R, G, B, 255 for each pixel (a canvas's ImageData, a PNG row).
+void ToRgba(const Picture& picture, uint8_t* rgba);
+// The picture as 0xAARRGGBB words (an SDL texture of format ARGB8888).
+void ToArgb(const Picture& picture, uint32_t* argb);
+
+}  // namespace daltrove

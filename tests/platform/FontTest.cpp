@@ -1,0 +1,84 @@
+// Fonts: the built-in VGA font, and PSF files of both versions, with the ways a file can
+// fail to be a usable text-mode font.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Font.h"
+
+namespace daltrove {
+namespace {
+
+std::string Le32(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
+// Glyph g's lines all hold g's low byte, so that any glyph can be recognised.
+std::string Glyphs(int count, int height) {
+  std::string bytes;
+  for (int g = 0; g < count; ++g) bytes.append(static_cast<size_t>(height), static_cast<char>(g));
+  return bytes;
+}
+
+std::string Psf1(uint8_t mode, uint8_t height, int glyphs) {
+  return std::string("\x36\x04", 2) + static_cast<char>(mode) + static_cast<char>(height) +
+         Glyphs(glyphs, height);
+}
+
+std::string Psf2(uint32_t count, uint32_t height, uint32_t width, int glyphs) {
+  uint32_t size = height * ((width + 7) / 8);
+  return std::string("\x72\xb5\x4a\x86", 4) + Le32(0) + Le32(32) + Le32(0) + Le32(count) +
+         Le32(size) + Le32(height) + Le32(width) + Glyphs(glyphs, static_cast<int>(size));
+}
+
+TEST(Font, TheVgaFontHasTheCodePageGlyphs) {
+  const Font& font = VgaFont();
+  ASSERT_EQ(font.height, 16);
+  ASSERT_EQ(font.glyphs.size(), 4096u);
+  for (int line = 0; line < 16; ++line) EXPECT_EQ(font.Glyph(0xDB)[line], 0xFF);  // full block
+  EXPECT_EQ(font.Glyph(0xC4)[7], 0xFF);                                           // ─
+  EXPECT_EQ(font.Glyph(0xB3)[0], 0x18);                                           // │
+  EXPECT_EQ(font.Glyph(' ')[8], 0x00);
+}
+
+TEST(Font, PsfFilesOfBothVersions) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool ok;
+    int height;
+    std::string error;
+  } cases[] = {
+      {"PSF1 of 256", Psf1(0, 16, 256), true, 16, ""},
+      {"PSF1 of 512, the first 256 taken", Psf1(1, 14, 512), true, 14, ""},
+      {"PSF2 8x16", Psf2(256, 16, 8, 256), true, 16, ""},
+      {"PSF2 of 512", Psf2(512, 8, 8, 512), true, 8, ""},
+      {"not a font", "hello, world", false, 0, "not a PSF font"},
+      {"empty", "", false, 0, "not a PSF font"},
+      {"PSF1 cut short", Psf1(0, 16, 255), false, 0, "the font file is cut short"},
+      {"PSF2 cut short", Psf2(256, 16, 8, 200), false, 0, "the font file is cut short"},
+      {"PSF2 header cut short", std::string("\x72\xb5\x4a\x86\x00", 5), false, 0,
+       "the font file is cut short"},
+      {"PSF2 of 128 glyphs", Psf2(128, 16, 8, 128), false, 0, "the font has 128 glyphs, not 256"},
+      {"PSF2 9 dots wide", Psf2(256, 16, 9, 256), false, 0, "the font is 9 dots wide, not 8"},
+      {"PSF2 16 dots wide", Psf2(256, 32, 16, 256), false, 0, "the font is 16 dots wide, not 8"},
+      {"PSF1 of height 0", Psf1(0, 0, 256), false, 0, "the font's glyphs are 0 lines high"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Font font;
+    std::string error;
+    EXPECT_EQ(ParsePsf(c.bytes, font, error), c.ok);
+    EXPECT_EQ(error, c.error);
+    if (!c.ok) continue;
+    EXPECT_EQ(font.height, c.height);
+    EXPECT_EQ(font.glyphs.size(), 256u * c.height);
+    EXPECT_EQ(font.Glyph(0x41)[0], 0x41);
+    EXPECT_EQ(font.Glyph(0xFF)[c.height - 1], 0xFF);
+  }
+}
+
+}  // namespace
+}  // namespace daltrove
