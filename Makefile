@@ -3,8 +3,10 @@
 ARGS ?=
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+BUILD ?= build
 
-.PHONY: run test deps build test-build asan-build bench format format-check
+.PHONY: run test deps build test-build asan-build bench format format-check install uninstall deb
 
 deps:
 	@scripts/install-deps.sh
@@ -15,6 +17,21 @@ build: deps
 
 run: build
 	./build/daltrove $(ARGS)
+
+# Installing under PREFIX (DESTDIR, when set, is put before it); the files installed are
+# listed in build/install_manifest.txt, which uninstall removes again (BUILD names another
+# build tree).
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)/"; exit 1; }
+	xargs -d '\n' -I{} rm -f -- "$(DESTDIR){}" < $(BUILD)/install_manifest.txt
+
+# Debian packages of the Release build: build/daltrove_<version>_amd64.deb and, for the
+# window, build/daltrove-window_<version>_amd64.deb.
+deb: build
+	cd build && cpack -G DEB
 
 test-build: deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDALTROVE_WERROR=ON $(CMAKE_FLAGS)

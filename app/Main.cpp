@@ -1,13 +1,14 @@
-// The process entry: the command line becomes the program prefix's command tail, the
-// terminal host presents a colour adapter or, where the terminal has no colours, a
-// monochrome one, with the audio speaker only under /S, and Daltrove runs on it; its
-// exit status is the process's.
+// The terminal program's entry: --help and --version are answered at once; otherwise the
+// command line becomes the program prefix's command tail, the terminal host presents a
+// colour adapter or, where the terminal has no colours, a monochrome one, with the audio
+// speaker only under /S, and Daltrove runs on it; its exit status is the process's.
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/StartUp.h"
 #include "platform/Machine.h"
@@ -16,22 +17,27 @@
 
 namespace {
 
-constexpr size_t CommandTailLimit = 127;
-
-// As DOS stores it: a space, then the arguments separated by single spaces.
-std::string CommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    tail += ' ';
-    tail += argv[i];
-  }
-  if (tail.size() > CommandTailLimit) tail.resize(CommandTailLimit);
-  return tail;
-}
+// The terminal host's own part of the usage.
+constexpr const char* TerminalUsage = R"(
+Environment:
+  TERM         the terminal's type; its terminfo entry tells the colours
+  COLORTERM    truecolor or 24bit: the exact CGA colours
+  NO_COLOR     set and not empty: no colours, the black-and-white scheme
+)";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  switch (daltrove::HostRequestOf(argc, argv)) {
+    case daltrove::HostRequest::Help:
+      std::fputs(daltrove::UsageText("daltrove", TerminalUsage).c_str(), stdout);
+      return 0;
+    case daltrove::HostRequest::Version:
+      std::fputs(daltrove::VersionText("daltrove").c_str(), stdout);
+      return 0;
+    case daltrove::HostRequest::Run:
+      break;
+  }
   std::string error;
   std::unique_ptr<daltrove::TerminalHost> host = daltrove::TerminalHost::Open(error);
   if (!host) {
@@ -39,7 +45,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   daltrove::MachineConfig config;
-  config.commandTail = CommandTail(argc, argv);
+  config.commandTail = daltrove::CommandTailOf(argc, argv);
   // Audio is opened only when the program will play it, found as the program finds "/S".
   // Without an audio device the Linux console's own tone serves.
   if (daltrove::SubstringPos("/S", daltrove::UpperCase(config.commandTail)) != 0) {

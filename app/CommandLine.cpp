@@ -1,0 +1,83 @@
+// The executables' own arguments and their answers.
+
+#include "app/CommandLine.h"
+
+namespace daltrove {
+
+const char* const DaltroveVersion = DALTROVE_VERSION;
+
+namespace {
+
+constexpr size_t CommandTailLimit = 127;
+
+constexpr std::string_view Usage =
+    R"(Converts values between imperial and metric units, full screen, in the 80x25
+text screen of an emulated IBM PC.
+
+Switches, anywhere in the arguments and in either case (/s/b works):
+  /S           sound effects through the emulated PC speaker
+  /B           black-and-white colours
+  /C           wait for the display's retrace before each screen write, as on
+               an old CGA
+
+Keys:
+  F1           help everywhere; F1 on the help screen shows About
+  Esc          go back; on the category bar, leave the program
+  Enter        choose the highlighted item; convert the value typed
+  hot keys     the highlighted letter of a menu item chooses it
+  arrows       move in menus; Left and Right walk from one pull-down to the next
+  Home End PgUp PgDn
+               the first or last item of a menu
+  BackSpace Del
+               delete the last character typed, or the whole entry
+  F10          recall the last result into the entry line
+
+Sound: /S plays through the computer's audio output with SDL2, which is loaded
+only then (SDL_AUDIODRIVER picks a driver); with no audio device, on the Linux
+console its own tone, elsewhere silence.
+)";
+
+}  // namespace
+
+HostRequest HostRequestOf(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return HostRequest::Help;
+    if (arg == "--version") return HostRequest::Version;
+  }
+  return HostRequest::Run;
+}
+
+std::string CommandTailOf(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    tail += ' ';
+    tail += argv[i];
+  }
+  if (tail.size() > CommandTailLimit) tail.resize(CommandTailLimit);
+  return tail;
+}
+
+std::string UsageText(std::string_view program, std::string_view hostLines) {
+  std::string text = "Usage: ";
+  text += program;
+  text += " [/S] [/B] [/C]\n       ";
+  text += program;
+  text += " --help | --version\n\n";
+  text += Usage;
+  text += hostLines;
+  text +=
+      "\nExit status: 0 after Esc on the category bar; after an error screen, the\n"
+      "error's code; 1 when the program cannot start.\n";
+  return text;
+}
+
+std::string VersionText(std::string_view program) {
+  std::string text(program);
+  text += ' ';
+  text += DaltroveVersion;
+  text += '\n';
+  return text;
+}
+
+}  // namespace daltrove
