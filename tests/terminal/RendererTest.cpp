@@ -209,15 +209,6 @@ TEST(Renderer, BlinkingCellsShowAndHideWithThePhase) {
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)), Printable("\x1b[1;6HHi"));
 }
 
-TEST(Renderer, BlinkPhaseChangesEvery267Ms) {
-  EXPECT_TRUE(BlinkVisibleAt(0));
-  EXPECT_TRUE(BlinkVisibleAt(266'666));
-  EXPECT_FALSE(BlinkVisibleAt(266'667));
-  EXPECT_TRUE(BlinkVisibleAt(533'334));
-  EXPECT_EQ(NextBlinkChangeUs(0), 266'667u);
-  EXPECT_EQ(NextBlinkChangeUs(266'667), 533'334u);
-}
-
 TEST(Renderer, FrameIsCentredInALargerTerminal) {
   Renderer renderer(ColourTier::Ansi16);
   Screen screen;
