@@ -13,6 +13,7 @@
 #include "platform/Machine.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/terminal/TerminalHost.h"
+#include "ui/Text.h"
 
 namespace {
 

@@ -237,13 +237,6 @@ TEST(CommandTail, IsTheProgramPrefixTextAfterItsLengthByte) {
   }
 }
 
-TEST(TextOperations, UpperCaseChangesOnlyAToZ) {
-  EXPECT_EQ(UpperCase("/s/b/c"), "/S/B/C");
-  EXPECT_EQ(UpperCase("az AZ {`@[}"), "AZ AZ {`@[}");
-  EXPECT_EQ(UpperCase("\201\202\244"), "\201\202\244");  // accented letters of code page 437
-  EXPECT_EQ(UpperCase(""), "");
-}
-
 TEST(TextOperations, SubstringPosCountsFromOne) {
   EXPECT_EQ(SubstringPos("/S", " /S"), 2);
   EXPECT_EQ(SubstringPos("/B", " /SB"), 0);

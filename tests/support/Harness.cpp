@@ -3,9 +3,9 @@
 #include "tests/support/Harness.h"
 
 #include "platform/Exit.h"
-#include "ui/Keyboard.h"
 #include "ui/Menu.h"
 #include "ui/Screen.h"
+#include "ui/Toolkit.h"
 #include "ui/Windows.h"
 
 namespace daltrove {
@@ -56,10 +56,7 @@ std::string RunResult::Dump() const {
 }
 
 RunResult RunHeadless(const RunOptions& options, const std::function<void()>& program) {
-  ResetMenuState();
-  ResetScreenState();
-  ResetWindowState();
-  SoundOn = false;
+  ResetToolkitState();
   HeadlessHost host(options.keys, options.limitMs * 1000);
   RunResult result{};
   result.status = RunMachine(host, options.machine, program);

@@ -195,7 +195,7 @@ TEST(RetraceWait, WithoutSnowCheckNoPortIsRead) {
          SaveBlock(3, 3, 50, 20);
          RestoreBlock(4, 4);
        }},
-      {"DrawFrame", [] { DrawFrame(true, 3, 3, 50, 20, 1, 0x1E, 0x1F, true); }},
+      {"DrawFrame", [] { DrawFrame(true, 3, 3, 50, 20, DoubleFrame, 0x1E, 0x1F, true); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,23 +22,23 @@ namespace {
 // The eight characters of a style: top-left, top, top-right, left, right, bottom-left,
 // bottom, bottom-right.
 struct StyleCase {
-  uint8_t style;
+  FrameStyle style;
   uint8_t chars[8];
 };
 
 // clang-format off
 const StyleCase Styles[] = {
-    { 1, { 201, 205, 187, 186, 186, 200, 205, 188 } },
-    { 2, { 218, 196, 191, 179, 179, 192, 196, 217 } },
-    { 3, { 213, 205, 184, 179, 179, 212, 205, 190 } },
-    { 4, { 214, 196, 183, 186, 186, 211, 196, 189 } },
-    { 5, { 220, 220, 220, 219, 219, 223, 223, 223 } },
-    { 6, { 218, 196, 183, 179, 186, 212, 205, 188 } },
-    { 7, { 219, 223, 219, 219, 219, 219, 220, 219 } },
-    { 8, {  32,  32,  32,  32,  32,  32,  32,  32 } },
-    { 9, { 201, 205, 187, 186, 186, 200, 205, 188 } },  // counts round: style 1
-    { 0, {  32,  32,  32,  32,  32,  32,  32,  32 } },  // style 8
-    {17, { 201, 205, 187, 186, 186, 200, 205, 188 } },  // style 1
+    { DoubleFrame,                  { 201, 205, 187, 186, 186, 200, 205, 188 } },
+    { SingleFrame,                  { 218, 196, 191, 179, 179, 192, 196, 217 } },
+    { DoubleTopFrame,               { 213, 205, 184, 179, 179, 212, 205, 190 } },
+    { DoubleSideFrame,              { 214, 196, 183, 186, 186, 211, 196, 189 } },
+    { BlockFrame,                   { 220, 220, 220, 219, 219, 223, 223, 223 } },
+    { RaisedFrame,                  { 218, 196, 183, 179, 186, 212, 205, 188 } },
+    { SolidFrame,                   { 219, 223, 219, 219, 219, 219, 220, 219 } },
+    { SpaceFrame,                   {  32,  32,  32,  32,  32,  32,  32,  32 } },
+    { static_cast<FrameStyle>(9),   { 201, 205, 187, 186, 186, 200, 205, 188 } },  // counts round: 1
+    { static_cast<FrameStyle>(0),   {  32,  32,  32,  32,  32,  32,  32,  32 } },  // 8
+    { static_cast<FrameStyle>(17),  { 201, 205, 187, 186, 186, 200, 205, 188 } },  // 1
 };
 // clang-format on
 
@@ -48,7 +48,7 @@ constexpr uint8_t FillAttr = 0x70;
 TEST(DrawFrame, EachStyleDrawsItsCornersAndEdges) {
   for (const StyleCase& c : Styles) {
     SCOPED_TRACE(int{c.style});
-    static uint8_t style;
+    static FrameStyle style;
     style = c.style;
     RunOptions options;
     options.machine.screen = UniformScreen('.', 0x07);
@@ -84,7 +84,7 @@ TEST(DrawFrame, SmallSingleLineBox) {
   RunOptions options;
   options.machine.screen = UniformScreen('.', 0x07);
   RunResult run =
-      RunHeadless(options, [] { DrawFrame(false, 10, 5, 12, 7, 2, 0x4F, 0x10, false); });
+      RunHeadless(options, [] { DrawFrame(false, 10, 5, 12, 7, SingleFrame, 0x4F, 0x10, false); });
   EXPECT_EQ(run.Text(10, 5, 3), "\332\304\277");
   EXPECT_EQ(run.Text(10, 6, 3), "\263.\263");
   EXPECT_EQ(run.Attr(11, 6), 0x07);
@@ -94,8 +94,8 @@ TEST(DrawFrame, SmallSingleLineBox) {
 TEST(DrawFrame, ClearBlanksTheInteriorInFillAttr) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run =
-      RunHeadless(options, [] { DrawFrame(true, 10, 5, 20, 9, 3, FrameAttr, FillAttr, false); });
+  RunResult run = RunHeadless(
+      options, [] { DrawFrame(true, 10, 5, 20, 9, DoubleTopFrame, FrameAttr, FillAttr, false); });
   std::vector<uint8_t> pattern = PatternScreen();
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -126,8 +126,9 @@ TEST(DrawFrame, BoxWithoutInteriorClearsNothing) {
     box[0] = c.left, box[1] = c.top, box[2] = c.right, box[3] = c.bottom;
     RunOptions options;
     options.machine.screen = UniformScreen('.', 0x07);
-    RunResult run = RunHeadless(
-        options, [] { DrawFrame(true, box[0], box[1], box[2], box[3], 8, 0x30, 0x40, false); });
+    RunResult run = RunHeadless(options, [] {
+      DrawFrame(true, box[0], box[1], box[2], box[3], SpaceFrame, 0x30, 0x40, false);
+    });
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
         bool inBox = column >= c.left && column <= c.right && row >= c.top && row <= c.bottom;
@@ -140,8 +141,8 @@ TEST(DrawFrame, BoxWithoutInteriorClearsNothing) {
 TEST(DrawFrame, ShadowGreysTheCellsBelowAndRightKeepingTheirCharacters) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run =
-      RunHeadless(options, [] { DrawFrame(false, 10, 5, 20, 9, 2, FrameAttr, FillAttr, true); });
+  RunResult run = RunHeadless(
+      options, [] { DrawFrame(false, 10, 5, 20, 9, SingleFrame, FrameAttr, FillAttr, true); });
   std::vector<uint8_t> pattern = PatternScreen();
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -170,7 +171,7 @@ TEST(DrawFrame, KeyPressedBeforeStaysWaiting) {
   static KeyCode key;
   RunHeadless(options, [] {
     DelayMs(1);
-    DrawFrame(true, 10, 5, 30, 15, 1, FrameAttr, FillAttr, true);
+    DrawFrame(true, 10, 5, 30, 15, DoubleFrame, FrameAttr, FillAttr, true);
     waiting = KeyAvailable();
     key = ReadKeyCode();
   });
@@ -230,8 +231,8 @@ TEST(ExplodeFrame, GrowsFromTheCentreOneFramePerThirtyMilliseconds) {
       presentsBefore = Headless().Presents();
       Headless().ObservePresents(WatchExplosion);
       ExplodeFrame(static_cast<uint8_t>(box.left), static_cast<uint8_t>(box.top),
-                   static_cast<uint8_t>(box.right), static_cast<uint8_t>(box.bottom), 1, FrameAttr,
-                   FillAttr, false);
+                   static_cast<uint8_t>(box.right), static_cast<uint8_t>(box.bottom), DoubleFrame,
+                   FrameAttr, FillAttr, false);
       Headless().ObservePresents(nullptr);
       presentsAfter = Headless().Presents();
     });
@@ -248,9 +249,9 @@ TEST(ExplodeFrame, EndsLikeTheDrawnBox) {
   RunOptions options;
   options.machine.screen = PatternScreen();
   RunResult exploded =
-      RunHeadless(options, [] { ExplodeFrame(5, 3, 60, 20, 7, 0x4E, 0x17, true); });
+      RunHeadless(options, [] { ExplodeFrame(5, 3, 60, 20, SolidFrame, 0x4E, 0x17, true); });
   RunResult drawn =
-      RunHeadless(options, [] { DrawFrame(true, 5, 3, 60, 20, 7, 0x4E, 0x17, true); });
+      RunHeadless(options, [] { DrawFrame(true, 5, 3, 60, 20, SolidFrame, 0x4E, 0x17, true); });
   EXPECT_EQ(exploded.cells, drawn.cells) << exploded.Dump();
 }
 
@@ -265,10 +266,12 @@ TEST(ExplodeFrame, BoxesUnderThreeCellsEndFullyDrawn) {
     box[0] = c.left, box[1] = c.top, box[2] = c.right, box[3] = c.bottom;
     RunOptions options;
     options.machine.screen = PatternScreen();
-    RunResult exploded = RunHeadless(
-        options, [] { ExplodeFrame(box[0], box[1], box[2], box[3], 2, 0x4E, 0x17, true); });
-    RunResult drawn = RunHeadless(
-        options, [] { DrawFrame(true, box[0], box[1], box[2], box[3], 2, 0x4E, 0x17, true); });
+    RunResult exploded = RunHeadless(options, [] {
+      ExplodeFrame(box[0], box[1], box[2], box[3], SingleFrame, 0x4E, 0x17, true);
+    });
+    RunResult drawn = RunHeadless(options, [] {
+      DrawFrame(true, box[0], box[1], box[2], box[3], SingleFrame, 0x4E, 0x17, true);
+    });
     EXPECT_EQ(exploded.reason, StopReason::Exited);
     EXPECT_EQ(exploded.cells, drawn.cells) << exploded.Dump();
   }
@@ -279,7 +282,7 @@ TEST(ExplodeFrame, KeysPressedDuringItAreGone) {
   options.keys.At(5).Key('a').At(20).Keys({stroke::F1, stroke::Enter}).At(45).Key('z');
   static bool waiting;
   RunResult run = RunHeadless(options, [] {
-    ExplodeFrame(10, 10, 12, 12, 1, FrameAttr, FillAttr, true);  // 60 ms
+    ExplodeFrame(10, 10, 12, 12, DoubleFrame, FrameAttr, FillAttr, true);  // 60 ms
     waiting = KeyAvailable();
   });
   EXPECT_EQ(run.status, 0);
@@ -296,9 +299,9 @@ TEST(Windows, ClosingGivesBackEveryCell) {
   RunOptions options;
   options.machine.screen = PatternScreen();
   RunResult run = RunHeadless(options, [] {
-    OpenWindow(false, 10, 5, 40, 15, 0x1F, 8, 0x1E);
+    OpenWindow(false, 10, 5, 40, 15, 0x1F, SpaceFrame, 0x1E);
     afterFirst = ScreenNow();
-    OpenWindow(false, 30, 10, 77, 23, 0x2F, 3, 0x2E);
+    OpenWindow(false, 30, 10, 77, 23, 0x2F, DoubleTopFrame, 0x2E);
     heapOpen = HeapBytesInUse();
     CloseWindow();
     afterFirstClosed = ScreenNow();
@@ -318,11 +321,11 @@ TEST(Windows, OpenWindowFramesTheInteriorOneCellOutsideWithAShadow) {
   options.machine.screen = PatternScreen();
   static Window top;
   RunResult framed = RunHeadless(options, [] {
-    OpenWindow(false, 10, 5, 40, 15, 0x1F, 1, 0x1E);
+    OpenWindow(false, 10, 5, 40, 15, 0x1F, DoubleFrame, 0x1E);
     top = *WindowStack;
   });
   RunResult drawn =
-      RunHeadless(options, [] { DrawFrame(true, 9, 4, 41, 16, 1, 0x1E, 0x1F, true); });
+      RunHeadless(options, [] { DrawFrame(true, 9, 4, 41, 16, DoubleFrame, 0x1E, 0x1F, true); });
   EXPECT_EQ(framed.cells, drawn.cells) << framed.Dump();
   EXPECT_EQ(top.column, 9);
   EXPECT_EQ(top.row, 4);
@@ -333,8 +336,10 @@ TEST(Windows, OpenWindowFramesTheInteriorOneCellOutsideWithAShadow) {
 TEST(Windows, ExplodingWindowEndsLikeAPlainOne) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult exploded = RunHeadless(options, [] { OpenWindow(true, 10, 5, 40, 15, 0x1F, 5, 0x1E); });
-  RunResult plain = RunHeadless(options, [] { OpenWindow(false, 10, 5, 40, 15, 0x1F, 5, 0x1E); });
+  RunResult exploded =
+      RunHeadless(options, [] { OpenWindow(true, 10, 5, 40, 15, 0x1F, BlockFrame, 0x1E); });
+  RunResult plain =
+      RunHeadless(options, [] { OpenWindow(false, 10, 5, 40, 15, 0x1F, BlockFrame, 0x1E); });
   EXPECT_EQ(exploded.cells, plain.cells);
   EXPECT_GT(exploded.endUs, 30'000u);
   EXPECT_EQ(plain.endUs, 0u);
@@ -343,7 +348,7 @@ TEST(Windows, ExplodingWindowEndsLikeAPlainOne) {
 TEST(Windows, OpenSweepsUpCloseSweepsDown) {
   RunResult run = RunHeadless({}, [] {
     SoundOn = true;
-    OpenWindow(false, 10, 5, 40, 15, 0x1F, 8, 0x1E);
+    OpenWindow(false, 10, 5, 40, 15, 0x1F, SpaceFrame, 0x1E);
     CloseWindow();
   });
   std::vector<uint32_t> hz = run.Frequencies();
@@ -379,7 +384,7 @@ TEST(Windows, FailedAllocationEndsWith230) {
       InstallAllocationPolicy();
       InstallFatalErrorHandler();
       SoundOn = true;
-      OpenWindow(false, 10, 5, 40, 15, 0x1F, 8, 0x1E);
+      OpenWindow(false, 10, 5, 40, 15, 0x1F, SpaceFrame, 0x1E);
       openReturned = true;
     });
     EXPECT_FALSE(openReturned);
