@@ -1,12 +1,8 @@
-// The headless run harness.
+// The headless run harness: the machine run, then its last frame and logs read back.
 
 #include "tests/support/Harness.h"
 
 #include "platform/Exit.h"
-#include "ui/Menu.h"
-#include "ui/Screen.h"
-#include "ui/Toolkit.h"
-#include "ui/Windows.h"
 
 namespace daltrove {
 
@@ -31,10 +27,6 @@ std::string RunResult::Row(int row) const {
   return Text(1, row, columns);
 }
 
-bool RunResult::StacksEmpty() const {
-  return runStackEmpty && blockStackEmpty && windowStackEmpty && menuStackEmpty;
-}
-
 std::vector<uint32_t> RunResult::Frequencies() const {
   std::vector<uint32_t> hz;
   for (const Tone& tone : tones) {
@@ -56,7 +48,6 @@ std::string RunResult::Dump() const {
 }
 
 RunResult RunHeadless(const RunOptions& options, const std::function<void()>& program) {
-  ResetToolkitState();
   HeadlessHost host(options.keys, options.limitMs * 1000);
   RunResult result{};
   result.status = RunMachine(host, options.machine, program);
@@ -74,10 +65,6 @@ RunResult RunHeadless(const RunOptions& options, const std::function<void()>& pr
   result.reason = host.Reason();
   result.tones = host.Tones();
   result.endUs = host.NowUs();
-  result.runStackEmpty = RunStack == nullptr;
-  result.blockStackEmpty = BlockStack == nullptr;
-  result.windowStackEmpty = WindowStack == nullptr;
-  result.menuStackEmpty = CurrentMenu == nullptr;
   result.heapBytes = host.HeapAtEnd();
   result.keysDropped = host.KeysDropped();
   return result;

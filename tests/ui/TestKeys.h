@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/Script.h"
-#include "tests/support/Harness.h"
+#include "tests/support/ToolkitRun.h"
 
 namespace daltrove {
 
@@ -33,8 +33,8 @@ inline std::string Effects(const RunResult& run) {
     for (uint32_t f = first; f >= last; --f) hz.push_back(f);
     return hz;
   };
-  static const std::vector<uint32_t> click = sweep(800, 760);
-  static const std::vector<uint32_t> error = sweep(850, 800);
+  const std::vector<uint32_t> click = sweep(800, 760);
+  const std::vector<uint32_t> error = sweep(850, 800);
   std::string heard;
   std::vector<uint32_t> tones;
   for (const Tone& tone : run.tones) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Console.h"
-#include "tests/menu/TestKeys.h"
+#include "tests/ui/TestKeys.h"
 #include "ui/Field.h"
 #include "ui/Screen.h"
 
@@ -25,7 +25,6 @@ struct Probe {
   int cursorColumn;  // the text cursor afterwards, from 1
   int cursorRow;
 };
-Probe probe;
 
 RunOptions Options(const KeyList& keys) {
   RunOptions options;
@@ -34,8 +33,8 @@ RunOptions Options(const KeyList& keys) {
   return options;
 }
 
-void ShowEditRecord(ScreenField* field) {
-  probe = {};
+Probe ShowEditRecord(ScreenField* field) {
+  Probe probe{};
   field->Show();
   field->Edit(probe.key);
   probe.text = field->GetText();
@@ -44,6 +43,7 @@ void ShowEditRecord(ScreenField* field) {
   probe.cursorColumn = column + 1;
   probe.cursorRow = row + 1;
   probe.returned = true;
+  return probe;
 }
 
 struct EditCase {
@@ -78,7 +78,12 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
       {full.c_str(), {Typed('3'), stroke::Enter}, full, key::Enter, "CEC", 55},
       {full.c_str(), {stroke::Enter}, full, key::Enter, "C", 55},
       {full.c_str(), {stroke::BackSpace, stroke::Enter}, "12345678901", key::Enter, "CC", 55},
-      {full.c_str(), {stroke::Left, stroke::Left, stroke::Enter}, "1234567890", key::Enter, "CCC", 54},
+      {full.c_str(),
+       {stroke::Left, stroke::Left, stroke::Enter},
+       "1234567890",
+       key::Enter,
+       "CCC",
+       54},
       {full.c_str(), {stroke::Del, stroke::Enter}, "", key::Enter, "CC", 44},
       {"", {stroke::BackSpace, stroke::Enter}, "", key::Enter, "CEC", 44},
       {"", {stroke::Left, stroke::Enter}, "", key::Enter, "CEC", 44},
@@ -109,13 +114,12 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string("start \"") + c.start + "\" keys " + Describe(c.keys));
-    static const EditCase* current;
-    current = &c;
-    RunResult run = RunHeadless(Options(c.keys), [] {
+    Probe probe{};
+    RunResult run = RunToolkit(Options(c.keys), [&] {
       SoundOn = true;
-      ScreenField* field = ScreenField::Init(
-          current->start, 44, 11, 12, MakeCharSet(current->allowed), current->upcase, FieldAttr);
-      ShowEditRecord(field);
+      ScreenField* field =
+          ScreenField::Init(c.start, 44, 11, 12, MakeCharSet(c.allowed), c.upcase, FieldAttr);
+      probe = ShowEditRecord(field);
       field->Done();
     });
     EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
@@ -138,38 +142,42 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
 }
 
 TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
-  RunResult run = RunHeadless(
-      Options({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace, Typed('9'), stroke::Enter}),
-      [] {
-        ScreenField* field =
-            ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
-        ShowEditRecord(field);
-        field->Done();
-      });
+  Probe probe{};
+  RunResult run = RunToolkit(Options({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace,
+                                      Typed('9'), stroke::Enter}),
+                             [&] {
+                               ScreenField* field = ScreenField::Init(
+                                   "", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
+                               probe = ShowEditRecord(field);
+                               field->Done();
+                             });
   EXPECT_EQ(probe.text, "9");
   EXPECT_EQ(probe.key, key::Enter);
   EXPECT_TRUE(run.tones.empty());
 }
 
 TEST(ScreenFieldEdit, EditingGoesOnAfterTheFieldIsShownAgain) {
-  RunResult run = RunHeadless(Options({Typed('4'), stroke::F10, Typed('2'), stroke::Enter}), [] {
+  Probe first{};
+  Probe second{};
+  RunResult run = RunToolkit(Options({Typed('4'), stroke::F10, Typed('2'), stroke::Enter}), [&] {
     ScreenField* field =
         ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
-    ShowEditRecord(field);
-    EXPECT_EQ(probe.key, key::F10);
+    first = ShowEditRecord(field);
     field->SetText("0.5");
-    ShowEditRecord(field);
+    second = ShowEditRecord(field);
     field->Done();
   });
-  EXPECT_EQ(probe.text, "0.52");
+  EXPECT_EQ(first.key, key::F10);
+  EXPECT_EQ(first.text, "4");
+  EXPECT_EQ(second.text, "0.52");
   EXPECT_EQ(run.Text(44, 11, 12), "0.52        ");
 }
 
 TEST(ScreenField, InitAndSetTextCutToTheWidthAndDrawNothing) {
-  static std::string afterInit;
-  static std::string afterSetText;
-  static std::string afterShortText;
-  RunResult run = RunHeadless(Options({}), [] {
+  std::string afterInit;
+  std::string afterSetText;
+  std::string afterShortText = "not read";
+  RunResult run = RunToolkit(Options({}), [&] {
     ScreenField* field = ScreenField::Init("12345678901234567890", 44, 11, 12,
                                            MakeCharSet(NumberChars), false, FieldAttr);
     afterInit = field->GetText();
@@ -186,7 +194,7 @@ TEST(ScreenField, InitAndSetTextCutToTheWidthAndDrawNothing) {
 }
 
 TEST(ScreenField, ShowTurnsTheCursorOnAndDoneTurnsItOff) {
-  RunResult shown = RunHeadless(Options({}), [] {
+  RunResult shown = RunToolkit(Options({}), [] {
     ScreenField* field =
         ScreenField::Init("123", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     field->Show();
@@ -196,7 +204,7 @@ TEST(ScreenField, ShowTurnsTheCursorOnAndDoneTurnsItOff) {
   EXPECT_EQ(shown.cursorRow, 11);
   EXPECT_EQ(shown.Text(44, 11, 12), "123         ");
 
-  RunResult done = RunHeadless(Options({}), [] {
+  RunResult done = RunToolkit(Options({}), [] {
     ScreenField* field =
         ScreenField::Init("123", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     field->Show();
@@ -213,29 +221,31 @@ class CountingField : public ScreenField {
                 const CharSet& allowed, bool upcase, uint8_t attr)
       : ScreenField(text, column, row, width, allowed, upcase, attr) {}
   void Idle() override {
-    ++calls;
+    ++idleCalls;
     DelayMs(1);
   }
-  static inline int calls = 0;
+  int idleCalls = 0;
   char extra[100];  // makes the object larger than the base, for the release in Done
 };
 
 TEST(ScreenField, EditCallsTheDerivedIdleWhileNoKeyWaits) {
-  CountingField::calls = 0;
   Script script;
   script.At(30).Key('7').After(20).Key(stroke::Enter);
   RunOptions options;
   options.keys = script;
-  RunResult run = RunHeadless(options, [] {
+  Probe probe{};
+  int idleCalls = 0;
+  RunResult run = RunToolkit(options, [&] {
     auto* field = ScreenField::Init<CountingField>("", 44, 11, 12, MakeCharSet(NumberChars), false,
                                                    FieldAttr);
-    ShowEditRecord(field);
+    probe = ShowEditRecord(field);
+    idleCalls = field->idleCalls;
     field->Done();
   });
   EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
   EXPECT_EQ(probe.text, "7");
   EXPECT_EQ(probe.key, key::Enter);
-  EXPECT_GT(CountingField::calls, 1);
+  EXPECT_GT(idleCalls, 1);
   EXPECT_EQ(run.heapBytes, 0u);
 }
 
