@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "app/Catalogue.h"
@@ -225,6 +227,34 @@ TEST(HotKeys, InAPullDownOpenTheDialogAtOnce) {
     EXPECT_EQ(run.Text(14, 9, static_cast<int>(std::strlen(c.title))), c.title);
     EXPECT_EQ(run.Text(53, 18, 20), " Imperial to Metric ");
   }
+}
+
+// The dialog's title names the pair that opened it.
+std::string DialogTitle(const UnitPair& pair) {
+  return "\265 " + std::string(pair.imperialUnit) + " \035 " + pair.metricUnit + " \306";
+}
+
+TEST(HotKeys, EveryRowsHotKeyInEitherCaseOpensItsOwnPair) {
+  size_t rows = 0;
+  for (const CategoryMenu& menu : Categories) {
+    std::set<std::string> titles;
+    for (const UnitPair& pair : menu.pairs) {
+      ASSERT_TRUE(titles.insert(DialogTitle(pair)).second) << "two rows open the same title";
+      auto hot = static_cast<uint8_t>(pair.label[pair.hotPos - 1]);
+      std::set<char> typed = {static_cast<char>(std::tolower(hot)),
+                              static_cast<char>(std::toupper(hot))};
+      for (char key : typed) {
+        SCOPED_TRACE(testing::Message() << menu.name << " row " << int{pair.no} << " key " << key);
+        Script keys = OnTheBar();
+        for (int i = 1; i < menu.barEntry; ++i) keys.Key(Right);
+        RunResult run = Session(Typed(keys.Key(Enter).Key(key)));
+        EXPECT_EQ(run.Text(14, 9, static_cast<int>(DialogTitle(pair).size())), DialogTitle(pair));
+        EXPECT_EQ(run.Text(53, 18, 20), " Imperial to Metric ");
+      }
+      ++rows;
+    }
+  }
+  EXPECT_EQ(rows, 59u);
 }
 
 TEST(HotKeys, TheRowStaysHighlightedAfterItsDialog) {

@@ -309,6 +309,73 @@ TEST(Recall, TheExamplesOfLastResults) {
   }
 }
 
+// A result too long for the field, converted; F10 then warns.
+Script ConvertedTooLong() {
+  return InDialog("Length", 3, ImperialToMetric).Type("4860537360").Key(Enter);
+}
+
+// The dialog as it waits before F10, with the warning box drawn over it in a palette.
+Picture WarningOver(const RunResult& dialog, const Palette& p) {
+  Picture screen{dialog.cells};
+  screen.Put("\333" + std::string(48, '\337') + "\333", 16, 11, p.titleFrame);
+  for (int row = 12; row <= 14; ++row) {
+    screen.Put("\333", 16, row, p.titleFrame);
+    screen.Put(std::string(48, ' '), 17, row, p.titleFill);
+    screen.Put("\333", 65, row, p.titleFrame);
+  }
+  screen.Put("\333" + std::string(48, '\334') + "\333", 16, 15, p.titleFrame);
+  screen.Put("Warning, last result too long, accuracy lost", 19, 13, p.titleText + Blink);
+  for (int row = 12; row <= 15; ++row) screen.Paint(66, row, 2, ShadowCell);
+  screen.Paint(18, 16, 50, ShadowCell);
+  return screen;
+}
+
+TEST(Recall, TheWarningBoxEveryCellInEachScheme) {
+  const struct {
+    const char* why;
+    const char* tail;
+    uint8_t mode;
+    Adapter adapter;
+    const Palette& palette;
+  } cases[] = {
+      {"colour", "", 3, Adapter::Vga, ColourScreen},
+      {"/B on a colour screen", " /B", 3, Adapter::Vga, MonoScreen},
+      {"the monochrome adapter", "", 7, Adapter::Mda, MonoScreen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    RunOptions before = Typed(ConvertedTooLong());
+    before.machine.commandTail = c.tail;
+    before.machine.mode = c.mode;
+    before.machine.adapter = c.adapter;
+    RunResult dialog = RunDaltrove(before);
+    Script keys = ConvertedTooLong().Key(F10);
+    RunOptions warned = StoppedAt(LastKeyMs(keys) + 1000, keys);
+    warned.machine = before.machine;
+    RunResult run = RunDaltrove(warned);
+    ASSERT_EQ(run.reason, StopReason::TimeLimit);
+    EXPECT_EQ(run.cells, WarningOver(dialog, c.palette).cells) << run.Dump();
+    EXPECT_FALSE(run.cursorVisible);
+  }
+}
+
+// The key that closes the warning is the warning's: Enter converts nothing and Esc
+// leaves the dialog open; the field holds the recalled text either way.
+TEST(Recall, TheKeyThatClosesTheWarningGoesNoFurther) {
+  RunResult converted = RunDaltrove(Typed(ConvertedTooLong()));
+  for (KeyPair close : {KeyPair{' ', UsScanOf(' ')}, Enter, Esc}) {
+    SCOPED_TRACE(testing::Message() << "closed by " << int{close.ch});
+    RunResult run = Session(Typed(ConvertedTooLong().Key(F10).After(1000).Key(close)));
+    EXPECT_EQ(run.Text(14, 9, 38), converted.Text(14, 9, 38)) << "the dialog's title";
+    EXPECT_EQ(run.Row(15), converted.Row(15)) << "no new conversion";
+    EXPECT_EQ(run.Row(17), converted.Row(17));
+    EXPECT_EQ(run.Text(44, 11, 12), "123457648940");
+    EXPECT_TRUE(run.cursorVisible);
+    EXPECT_EQ(run.cursorColumn, 55);
+    EXPECT_EQ(run.Text(19, 13, 20), std::string(20, '\304'));  // the divider again
+  }
+}
+
 TEST(Recall, TheWarningClosesByItselfAfterAMinute) {
   Script keys = InDialog("Length", 3, ImperialToMetric).Type("4860537360").Key(Enter).Key(F10);
   RunResult early = RunDaltrove(StoppedAt(LastKeyMs(keys) + 59000, keys));

@@ -54,6 +54,51 @@ TEST(TitleBox, StandsOverTheBackdropWithItsShadow) {
   EXPECT_EQ(run.Attr(5, 16), ColourScreen.backdrop);
 }
 
+// The title box over the backdrop, every cell of the screen, in a palette.
+Picture TitleBoxScreen(const Palette& p) {
+  Picture screen{UniformScreen(176, p.backdrop)};
+  screen.Put("\333" + std::string(72, '\337') + "\333", 4, 9, p.titleFrame);
+  for (int row = 10; row <= 14; ++row) {
+    screen.Put("\333", 4, row, p.titleFrame);
+    screen.Put(std::string(72, ' '), 5, row, p.titleFill);
+    screen.Put("\333", 77, row, p.titleFrame);
+  }
+  screen.Put("\333" + std::string(72, '\334') + "\333", 4, 15, p.titleFrame);
+  screen.Put("Daltrove", 18, 11, p.titleText);
+  screen.Put(BannerLine1(), 8, 13, p.titleFill);
+  for (int row = 10; row <= 15; ++row) screen.Paint(78, row, 2, ShadowCell);
+  screen.Paint(6, 16, 74, ShadowCell);
+  return screen;
+}
+
+struct SchemeCase {
+  const char* why;
+  const char* tail;
+  uint8_t mode;
+  Adapter adapter;
+  const Palette& palette;
+};
+
+const SchemeCase Schemes[] = {
+    {"colour", "", 3, Adapter::Vga, ColourScreen},
+    {"/B on a colour screen", " /B", 3, Adapter::Vga, MonoScreen},
+    {"the monochrome adapter", "", 7, Adapter::Mda, MonoScreen},
+    {"black-and-white mode 2", "", 2, Adapter::Cga, MonoScreen},
+};
+
+TEST(TitleBox, EveryCellInEachScheme) {
+  for (const SchemeCase& c : Schemes) {
+    SCOPED_TRACE(c.why);
+    RunOptions options = StoppedAt(2000);
+    options.machine.commandTail = c.tail;
+    options.machine.mode = c.mode;
+    options.machine.adapter = c.adapter;
+    RunResult run = RunDaltrove(options);
+    ASSERT_EQ(run.reason, StopReason::TimeLimit);
+    EXPECT_EQ(run.cells, TitleBoxScreen(c.palette).cells) << run.Dump();
+  }
+}
+
 TEST(TitleBox, KeysInTheFirstThreeSecondsAreLost) {
   RunResult run = RunDaltrove(StoppedAt(11900, Script{}.At(1000).Key(' ').At(2900).Key(Enter)));
   ASSERT_EQ(run.reason, StopReason::TimeLimit);

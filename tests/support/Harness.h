@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Bios.h"
@@ -55,6 +56,16 @@ RunResult RunHeadless(const RunOptions& options, const std::function<void()>& pr
 // differs cell by cell so that a restore in the wrong place shows.
 std::vector<uint8_t> UniformScreen(uint8_t ch, uint8_t attr, int cells = 2000);
 std::vector<uint8_t> PatternScreen(int cells = 2000);
+
+// A screen as a test expects to see it, drawn as the program draws: texts put at a place
+// in an attribute, attributes painted over cells. Compared whole with a run's cells.
+struct Picture {
+  std::vector<uint8_t> cells;  // character/attribute pairs, row after row
+  int columns = 80;
+
+  Picture& Put(std::string_view text, int column, int row, uint8_t attr);
+  Picture& Paint(int column, int row, int count, uint8_t attr);
+};
 
 // A text filled out with spaces to a number of cells, as the screen shows it.
 inline std::string Padded(std::string text, size_t cells) {

@@ -169,17 +169,9 @@ TEST(FatalErrorHandler, OrdinaryEndShowsNothingAndTheChainGoesOn) {
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.mode, 3);
-  std::vector<uint8_t> expected = PatternScreen();
-  auto put = [&expected](const std::string& text, int column, int row, uint8_t attr) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      size_t cell = (row - 1) * 80 + (column - 1) + i;
-      expected[2 * cell] = static_cast<uint8_t>(text[i]);
-      expected[2 * cell + 1] = attr;
-    }
-  };
-  put("still here", 30, 12, 0x1E);
-  put("chain ran", 1, 1, 0x70);
-  EXPECT_EQ(run.cells, expected) << run.Dump();
+  Picture expected{PatternScreen()};
+  expected.Put("still here", 30, 12, 0x1E).Put("chain ran", 1, 1, 0x70);
+  EXPECT_EQ(run.cells, expected.cells) << run.Dump();
 }
 
 TEST(FatalErrorHandler, AfterTheBoxTheChainGoesOnWithoutARunTimeMessage) {

@@ -14,7 +14,6 @@ namespace daltrove {
 namespace {
 
 constexpr uint8_t FieldAttr = 0x4F;
-constexpr uint8_t BlankAttr = 0x07;
 const char* const NumberChars = "0123456789-.";
 
 // What one Show and Edit gave back.
@@ -25,13 +24,6 @@ struct Probe {
   int cursorColumn;  // the text cursor afterwards, from 1
   int cursorRow;
 };
-
-RunOptions Options(const KeyList& keys) {
-  RunOptions options;
-  options.keys = ScriptOf(keys);
-  options.machine.screen = UniformScreen('.', BlankAttr);
-  return options;
-}
 
 Probe ShowEditRecord(ScreenField* field) {
   Probe probe{};
@@ -115,7 +107,7 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string("start \"") + c.start + "\" keys " + Describe(c.keys));
     Probe probe{};
-    RunResult run = RunToolkit(Options(c.keys), [&] {
+    RunResult run = RunToolkit(Typing(c.keys), [&] {
       SoundOn = true;
       ScreenField* field =
           ScreenField::Init(c.start, 44, 11, 12, MakeCharSet(c.allowed), c.upcase, FieldAttr);
@@ -143,8 +135,8 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
 
 TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
   Probe probe{};
-  RunResult run = RunToolkit(Options({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace,
-                                      Typed('9'), stroke::Enter}),
+  RunResult run = RunToolkit(Typing({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace,
+                                     Typed('9'), stroke::Enter}),
                              [&] {
                                ScreenField* field = ScreenField::Init(
                                    "", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
@@ -159,7 +151,7 @@ TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
 TEST(ScreenFieldEdit, EditingGoesOnAfterTheFieldIsShownAgain) {
   Probe first{};
   Probe second{};
-  RunResult run = RunToolkit(Options({Typed('4'), stroke::F10, Typed('2'), stroke::Enter}), [&] {
+  RunResult run = RunToolkit(Typing({Typed('4'), stroke::F10, Typed('2'), stroke::Enter}), [&] {
     ScreenField* field =
         ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     first = ShowEditRecord(field);
@@ -177,7 +169,7 @@ TEST(ScreenField, InitAndSetTextCutToTheWidthAndDrawNothing) {
   std::string afterInit;
   std::string afterSetText;
   std::string afterShortText = "not read";
-  RunResult run = RunToolkit(Options({}), [&] {
+  RunResult run = RunToolkit(Typing({}), [&] {
     ScreenField* field = ScreenField::Init("12345678901234567890", 44, 11, 12,
                                            MakeCharSet(NumberChars), false, FieldAttr);
     afterInit = field->GetText();
@@ -194,7 +186,7 @@ TEST(ScreenField, InitAndSetTextCutToTheWidthAndDrawNothing) {
 }
 
 TEST(ScreenField, ShowTurnsTheCursorOnAndDoneTurnsItOff) {
-  RunResult shown = RunToolkit(Options({}), [] {
+  RunResult shown = RunToolkit(Typing({}), [] {
     ScreenField* field =
         ScreenField::Init("123", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     field->Show();
@@ -204,7 +196,7 @@ TEST(ScreenField, ShowTurnsTheCursorOnAndDoneTurnsItOff) {
   EXPECT_EQ(shown.cursorRow, 11);
   EXPECT_EQ(shown.Text(44, 11, 12), "123         ");
 
-  RunResult done = RunToolkit(Options({}), [] {
+  RunResult done = RunToolkit(Typing({}), [] {
     ScreenField* field =
         ScreenField::Init("123", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     field->Show();

@@ -21,7 +21,6 @@ constexpr uint8_t HotAttr = 0x74;
 constexpr uint8_t SelectedAttr = 0x1F;
 constexpr uint8_t SelectedHotAttr = 0x1E;
 constexpr uint8_t HintAttr = 0x30;
-constexpr uint8_t BlankAttr = 0x07;  // the screen before the program draws
 
 void Begin(MenuKind kind, uint16_t labelWidth, IdleProc idle = nullptr) {
   MenuBegin(kind, labelWidth, 80, 1, 25, NormalAttr, HotAttr, SelectedAttr, SelectedHotAttr,
@@ -41,13 +40,6 @@ Probe RunAndRecord() {
   probe.pending = PendingMenuKey;
   probe.returned = true;
   return probe;
-}
-
-RunOptions Options(const KeyList& keys) {
-  RunOptions options;
-  options.keys = ScriptOf(keys);
-  options.machine.screen = UniformScreen('.', BlankAttr);
-  return options;
 }
 
 // An item as the tests lay it out, to check its cells afterwards.
@@ -106,7 +98,7 @@ TEST(MenuShow, LabelsArePaddedToTheLabelWidth) {
   };
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.labelWidth) + " " + c.label);
-    RunResult run = RunToolkit(Options({}), [&] {
+    RunResult run = RunToolkit(Typing({}), [&] {
       Begin(Standalone, c.labelWidth);
       MenuAddItem(c.label, "Hint", 2, 5, 3, 0, 0);
       MenuShow();
@@ -138,7 +130,7 @@ TEST(MenuShow, HintsEndInAFullStopAndFillTheHintWidth) {
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.hintWidth) + " " + c.hint);
-    RunResult run = RunToolkit(Options({}), [&] {
+    RunResult run = RunToolkit(Typing({}), [&] {
       MenuBegin(Standalone, 0, c.hintWidth, 1, 25, NormalAttr, HotAttr, SelectedAttr,
                 SelectedHotAttr, HintAttr, nullptr);
       MenuAddItem("Item", c.hint, 1, 5, 3, 0, 0);
@@ -154,7 +146,7 @@ TEST(MenuShow, HintsEndInAFullStopAndFillTheHintWidth) {
 }
 
 TEST(MenuShow, WithoutHintColumnTheHintRowIsLeftAlone) {
-  RunResult run = RunToolkit(Options({}), [] {
+  RunResult run = RunToolkit(Typing({}), [] {
     MenuBegin(Standalone, 0, 80, 0, 25, NormalAttr, HotAttr, SelectedAttr, SelectedHotAttr,
               HintAttr, nullptr);
     MenuAddItem("Item", "A hint", 1, 5, 3, 0, 0);
@@ -207,7 +199,7 @@ TEST(MenuRun, HotKeysPickTheirItemInEitherCase) {
   for (const RunCase& c : cases) {
     SCOPED_TRACE(Describe(c.keys));
     Probe probe{};
-    ToolkitResult run = RunToolkit(Options(c.keys), [&] {
+    ToolkitResult run = RunToolkit(Typing(c.keys), [&] {
       SoundOn = true;
       Begin(PullDown, 5);
       AddAll(Fruit);
@@ -254,7 +246,7 @@ TEST(MenuRun, CursorKeysFollowLinksResolvedAtShow) {
   for (const RunCase& c : cases) {
     SCOPED_TRACE(Describe(c.keys));
     Probe probe{};
-    RunResult run = RunToolkit(Options(c.keys), [&] {
+    RunResult run = RunToolkit(Typing(c.keys), [&] {
       SoundOn = true;
       Begin(Standalone, 5);
       AddAll(Linked);
@@ -269,7 +261,7 @@ TEST(MenuRun, CursorKeysFollowLinksResolvedAtShow) {
 TEST(MenuRun, AfterAnExtendedKeyTheNextRunGoesOnFromTheSameItem) {
   Probe first{};
   Probe second{};
-  RunResult run = RunToolkit(Options({stroke::Down, stroke::F1, stroke::Enter}), [&] {
+  RunResult run = RunToolkit(Typing({stroke::Down, stroke::F1, stroke::Enter}), [&] {
     SoundOn = true;
     Begin(PullDown, 5);
     AddAll(Linked);
@@ -294,7 +286,7 @@ TEST(MenuRun, OneItemMenusNeverMove) {
     if (kind != PullDown) keys.insert(keys.end(), {stroke::Left, stroke::Right});
     keys.push_back(stroke::Enter);
     Probe probe{};
-    RunResult run = RunToolkit(Options(keys), [&] {
+    RunResult run = RunToolkit(Typing(keys), [&] {
       SoundOn = true;
       Begin(kind, 0);
       MenuAddItem("Only", "The only one", 1, 3, 3, 1, 1);
@@ -372,7 +364,7 @@ TEST(MenuRun, LeftAndRightByKind) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " pending " + std::to_string(c.pendingBefore) +
                  " keys " + Describe(c.keys));
     Probe probe{};
-    RunResult run = RunToolkit(Options(c.keys), [&] {
+    RunResult run = RunToolkit(Typing(c.keys), [&] {
       SoundOn = true;
       Begin(c.kind, 0);
       AddAll(Row);
@@ -400,7 +392,7 @@ TEST(MenuRun, RightInAPullDownWalksToTheBarsNextItem) {
   Probe bar{};
   Probe pull{};
   Probe next{};
-  ToolkitResult run = RunToolkit(Options({stroke::Enter, stroke::Right}), [&] {
+  ToolkitResult run = RunToolkit(Typing({stroke::Enter, stroke::Right}), [&] {
     SoundOn = true;
     Begin(Bar, 0);
     AddAll(Row);
@@ -440,7 +432,7 @@ TEST(MenuStack, EndingAMenuUncoversTheOneBeneathAndGivesBackItsMemory) {
   Menu* afterFirstEnd = nullptr;
   uint32_t heapWithBoth = 0;
   uint32_t heapWithBottom = 0;
-  ToolkitResult run = RunToolkit(Options({}), [&] {
+  ToolkitResult run = RunToolkit(Typing({}), [&] {
     Begin(Bar, 0);
     AddAll(Row);
     MenuShow();
@@ -463,7 +455,7 @@ TEST(MenuStack, EndingAMenuUncoversTheOneBeneathAndGivesBackItsMemory) {
 }
 
 TEST(MenuStack, AMenuLeftOnTheStackShowsInTheRun) {
-  ToolkitResult run = RunToolkit(Options({}), [] { Begin(Bar, 0); });
+  ToolkitResult run = RunToolkit(Typing({}), [] { Begin(Bar, 0); });
   EXPECT_FALSE(run.menuStackEmpty);
 }
 
@@ -471,7 +463,7 @@ TEST(MenuStack, OperationsWithoutAMenuDoNothing) {
   Probe none{};
   Probe empty{};
   KeyCode unread = 0;
-  ToolkitResult run = RunToolkit(Options({stroke::Enter}), [&] {
+  ToolkitResult run = RunToolkit(Typing({stroke::Enter}), [&] {
     MenuAddItem("Lost", "Nowhere", 1, 1, 1, 0, 0);
     EXPECT_EQ(HeapBytesInUse(), 0u);
     MenuShow();
@@ -490,7 +482,7 @@ TEST(MenuStack, OperationsWithoutAMenuDoNothing) {
   EXPECT_TRUE(empty.returned);
   EXPECT_EQ(empty.item, 0);
   EXPECT_EQ(empty.key, 0);
-  EXPECT_EQ(run.Dump(), RunToolkit(Options({}), [] {}).Dump());
+  EXPECT_EQ(run.Dump(), RunToolkit(Typing({}), [] {}).Dump());
   EXPECT_TRUE(run.menuStackEmpty);
 }
 
@@ -511,12 +503,12 @@ TEST(MenuStack, EveryRunStartsFromTheLoadTimeState) {
     probe = RunAndRecord();
     MenuEnd();
   };
-  RunToolkit(Options({stroke::Right}), leaky);
+  RunToolkit(Typing({stroke::Right}), leaky);
   ASSERT_EQ(PendingMenuKey, key::Right);
-  ToolkitResult first = RunToolkit(Options({stroke::Enter}), bar);
+  ToolkitResult first = RunToolkit(Typing({stroke::Enter}), bar);
   EXPECT_EQ(probe.item, 1);
   EXPECT_TRUE(first.menuStackEmpty);
-  RunResult second = RunToolkit(Options({stroke::Enter}), bar);
+  RunResult second = RunToolkit(Typing({stroke::Enter}), bar);
   EXPECT_EQ(first.Dump(), second.Dump());
   EXPECT_EQ(first.Frequencies(), second.Frequencies());
 }

@@ -1,5 +1,5 @@
-// Helpers shared by the menu and field tests: scripts from lists of keys, and the
-// speaker effects of a run told as letters.
+// Helpers shared by the menu and field tests: scripts from lists of keys typed over a
+// screen of dots, and the speaker effects of a run told as letters.
 #pragma once
 
 #include <string>
@@ -23,6 +23,16 @@ inline Script ScriptOf(const KeyList& keys) {
   script.At(100);
   for (const KeyPair& key : keys) script.Key(key);
   return script;
+}
+
+constexpr uint8_t BlankAttr = 0x07;  // the screen before the program draws
+
+// A run in which the keys are typed over a screen of dots in BlankAttr.
+inline RunOptions Typing(const KeyList& keys) {
+  RunOptions options;
+  options.keys = ScriptOf(keys);
+  options.machine.screen = UniformScreen('.', BlankAttr);
+  return options;
 }
 
 // The sweeps heard, in order: C the key click (800 down to 760 Hz), E the error buzz
