@@ -141,8 +141,6 @@ constexpr CategoryMenu CategoryTable[] = {
 };
 // clang-format on
 
-constexpr uint8_t SpaceFrameStyle = 8;  // a frame of spaces, shown by its attribute only
-
 }  // namespace
 
 const std::span<const CategoryMenu> Categories{CategoryTable};
@@ -154,7 +152,7 @@ void RunPairMenu(const CategoryMenu& category) {
     MenuAddItem(pair.label, pair.hint, pair.hotPos, category.column, pair.row, pair.up, pair.down);
   }
   OpenWindow(false, category.left, category.top, category.right, category.bottom, Colour(MenuAttr),
-             SpaceFrameStyle, Colour(MenuFrameAttr));
+             SpaceFrame, Colour(MenuFrameAttr));
   MenuShow();
   uint16_t itemNumber = 0;
   KeyCode key = 0;

@@ -8,6 +8,7 @@
 #include "app/Help.h"
 #include "app/StartUp.h"
 #include "ui/Menu.h"
+#include "ui/Screen.h"
 #include "ui/Windows.h"
 
 namespace daltrove {
@@ -32,14 +33,12 @@ constexpr BarItem BarItems[] = {
 };
 // clang-format on
 
-constexpr uint8_t SpaceFrameStyle = 8;  // a frame of spaces, shown by its attribute only
-
 }  // namespace
 
 const std::span<const BarItem> CategoryBarItems{BarItems};
 
 void BuildCategoryMenu() {
-  DrawFrame(true, 4, 2, 77, 6, SpaceFrameStyle, Colour(MenuFrameAttr), Colour(MenuAttr), true);
+  DrawFrame(true, 4, 2, 77, 6, SpaceFrame, Colour(MenuFrameAttr), Colour(MenuAttr), true);
   WriteHighlighted("~ F1 ~ Help ", 69, 23, Colour(HelpTextAttr), HighlightMarker,
                    Colour(MenuHotAttr));
   MenuBegin(Bar, 0, 80, 1, 25, Colour(MenuAttr), Colour(MenuHotAttr), Colour(MenuBarAttr),

@@ -9,9 +9,11 @@
 #include "app/Help.h"
 #include "app/StartUp.h"
 #include "platform/Exit.h"
+#include "ui/Faults.h"
 #include "ui/Field.h"
 #include "ui/Keyboard.h"
 #include "ui/Menu.h"
+#include "ui/Screen.h"
 #include "ui/Windows.h"
 
 namespace daltrove {
@@ -34,13 +36,7 @@ constexpr uint8_t PromptChars = 30;      // "Enter " and the unit name, cut to t
 constexpr uint8_t ResultLineChars = 56;  // each result line, padded with spaces
 constexpr uint8_t FieldWidth = 12;       // cells of the entry field
 constexpr uint8_t RecallChars = 20;      // the recalled text is cut to this first
-constexpr uint8_t DialogFrameStyle = 3;  // double lines across, single down the sides
-constexpr uint8_t SpaceFrameStyle = 8;   // a frame of spaces, shown by its attribute only
-constexpr uint8_t SolidBlockStyle = 7;   // the warning box, like the title box
 constexpr uint16_t WarningMs = 60000;    // the warning closes by itself after this
-
-constexpr uint16_t DivisionByZero = 200;
-constexpr uint16_t FloatingPointOverflow = 205;
 
 Text Cut(std::string_view text, size_t length) {
   return Text(text.substr(0, length));
@@ -61,7 +57,7 @@ Text PadTo(Text text, size_t length) {
 }
 
 Real Divide(Real dividend, Real divisor) {
-  if (divisor == 0) RaiseFault(DivisionByZero);
+  if (divisor == 0) RaiseFault(fault::DivisionByZero);
   return dividend / divisor;
 }
 
@@ -81,7 +77,7 @@ Real ConvertValue(const ConversionPair& pair, ConversionDirection direction, Rea
       result = x == 0 ? 0 : Divide(pair.factor, x);
       break;
   }
-  if (!std::isfinite(result)) RaiseFault(FloatingPointOverflow);
+  if (!std::isfinite(result)) RaiseFault(fault::FloatingPointOverflow);
   return result;
 }
 
@@ -90,7 +86,7 @@ ConversionDirection AskDirection() {
             Colour(MenuBarHotAttr), Colour(HintAttr), nullptr);
   MenuAddItem("Imperial to Metric", "Convert from imperial to metric units", 1, 53, 18, 2, 2);
   MenuAddItem("Metric to Imperial", "Convert from metric to imperial units", 1, 53, 19, 1, 1);
-  OpenWindow(false, 53, 18, 72, 19, Colour(MenuAttr), SpaceFrameStyle, Colour(MenuAttr));
+  OpenWindow(false, 53, 18, 72, 19, Colour(MenuAttr), SpaceFrame, Colour(MenuAttr));
   MenuShow();
   uint16_t item = 0;
   KeyCode key = 0;
@@ -133,8 +129,7 @@ void RecallLastResult() {
   bool noPoint = recalled.find('.') == Text::npos;
   if (recalled.size() > FieldWidth || (recalled.size() > FieldWidth - 1 && noPoint)) {
     CursorOff();
-    OpenWindow(false, 17, 12, 64, 14, Colour(TitleFillAttr), SolidBlockStyle,
-               Colour(TitleFrameAttr));
+    OpenWindow(false, 17, 12, 64, 14, Colour(TitleFillAttr), SolidFrame, Colour(TitleFrameAttr));
     WriteAt("Warning, last result too long, accuracy lost", 19, 13,
             static_cast<uint8_t>(Colour(TitleTextAttr) + 128));
     PauseKey(WarningMs, nullptr);
@@ -148,8 +143,7 @@ void ConversionDialog(std::string_view imperialUnit, std::string_view metricUnit
                       ConversionMode mode, Real factor) {
   dialog.pair = ConversionPair{Cut(imperialUnit, UnitNameChars), Cut(metricUnit, UnitNameChars),
                                mode, factor};
-  OpenWindow(false, 11, 10, 70, 18, Colour(DialogTextAttr), DialogFrameStyle,
-             Colour(DialogKeyAttr));
+  OpenWindow(false, 11, 10, 70, 18, Colour(DialogTextAttr), DoubleTopFrame, Colour(DialogKeyAttr));
   WriteAt("\265 " + dialog.pair.imperialUnit + " \035 " + dialog.pair.metricUnit + " \306", 14, 9,
           Colour(DialogTextAttr));
   WriteAt("\303" + Replicate('\304', 60) + "\264", 10, 13, Colour(DialogKeyAttr));

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/Numbers.h"
-#include "ui/Screen.h"
+#include "ui/Text.h"
 
 namespace daltrove {
 

@@ -46,10 +46,9 @@ constexpr const char* Disclaimer[] = {
 };
 // clang-format on
 
-constexpr uint8_t SpaceFrameStyle = 8;  // a frame of spaces, shown by its attribute only
-constexpr uint8_t BackdropChar = 176;   // light shade
-constexpr uint8_t BandAttr = 7;         // the About screen's black band, in every scheme
-constexpr uint16_t AboutMs = 60000;     // the About screen closes by itself after this
+constexpr uint8_t BackdropChar = 176;  // light shade
+constexpr uint8_t BandAttr = 7;        // the About screen's black band, in every scheme
+constexpr uint16_t AboutMs = 60000;    // the About screen closes by itself after this
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void HelpScreen() {
   CursorOff();
   SaveRun(1, 1, 2000);
   SoundOpen();
-  ExplodeFrame(6, 3, 75, 23, SpaceFrameStyle, Colour(HelpTextAttr), Colour(HelpTextAttr), true);
+  ExplodeFrame(6, 3, 75, 23, SpaceFrame, Colour(HelpTextAttr), Colour(HelpTextAttr), true);
   WriteAt(Replicate(static_cast<char>(BackdropChar), 80), 1, 25, Colour(BackdropAttr));
   for (const HelpLine& line : HelpLines) {
     if (line.highlighted) {
@@ -76,7 +75,7 @@ void HelpScreen() {
 
 void AboutScreen() {
   SoundOpen();
-  ExplodeFrame(1, 1, 80, 25, SpaceFrameStyle, Colour(HelpTextAttr), Colour(HelpTextAttr), false);
+  ExplodeFrame(1, 1, 80, 25, SpaceFrame, Colour(HelpTextAttr), Colour(HelpTextAttr), false);
   WriteAt(" Daltrove v1.12c ", 15, 4, Colour(HelpKeyAttr));
   uint8_t row = 7;
   for (const char* line : Disclaimer) {

@@ -14,6 +14,7 @@
 #include "platform/Machine.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/terminal/TerminalHost.h"
+#include "ui/Text.h"
 
 namespace {
 

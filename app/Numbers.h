@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/Screen.h"
+#include "ui/Text.h"
 
 namespace daltrove {
 

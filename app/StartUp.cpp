@@ -10,6 +10,7 @@
 #include "platform/Machine.h"
 #include "ui/Keyboard.h"
 #include "ui/Menu.h"
+#include "ui/Screen.h"
 #include "ui/Windows.h"
 
 namespace daltrove {
@@ -73,7 +74,6 @@ Text Decode(const uint8_t (&bytes)[N], uint8_t key) {
 }
 
 constexpr uint8_t BackdropChar = 176;   // light shade
-constexpr uint8_t SolidBlockStyle = 7;  // frame style of the title box
 constexpr uint16_t TitleBoxMs = 12000;  // at most this long; the first quarter guarded
 
 }  // namespace
@@ -84,14 +84,6 @@ Text CommandTail() {
   const auto* chars =
       reinterpret_cast<const char*>(MemoryAt(ProgramPrefixSeg, CommandTailOffset + 1));
   return Text(chars, length);
-}
-
-Text UpperCase(std::string_view s) {
-  Text upper(s);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  }
-  return upper;
 }
 
 uint16_t SubstringPos(std::string_view needle, std::string_view haystack) {
@@ -135,7 +127,7 @@ void StartUp() {
   SnowCheck = VideoSegment() == ColourVideoSeg && SwitchPresent("/C");
   ChooseColourScheme();
   FillScreen(BackdropChar, Colour(BackdropAttr));
-  OpenWindow(false, 5, 10, 76, 14, Colour(TitleFillAttr), SolidBlockStyle, Colour(TitleFrameAttr));
+  OpenWindow(false, 5, 10, 76, 14, Colour(TitleFillAttr), SolidFrame, Colour(TitleFrameAttr));
   WriteAt("Daltrove", 18, 11, Colour(TitleTextAttr));
   WriteAt(BannerLine1(), 8, 13, Colour(TitleFillAttr));
   PauseKeyGuarded(TitleBoxMs, nullptr);

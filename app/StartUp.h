@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/Screen.h"
+#include "ui/Text.h"
 
 namespace daltrove {
 
@@ -45,7 +45,6 @@ void ChooseColourScheme();
 
 // The program prefix's command tail: its length byte, then that many characters.
 Text CommandTail();
-Text UpperCase(std::string_view s);
 // 1-based place of the first needle in haystack, 0 when there is none.
 uint16_t SubstringPos(std::string_view needle, std::string_view haystack);
 // True when switch s ("/S", "/B", "/C") stands anywhere in the upper-cased tail.

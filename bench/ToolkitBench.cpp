@@ -91,7 +91,7 @@ BENCHMARK(SaveRestoreScreen);
 // The conversion dialog's window: frame style 3 with a shadow, cleared interior.
 void OpenCloseWindow(benchmark::State& state) {
   for (auto _ : state) {
-    OpenWindow(false, 11, 10, 70, 18, DialogAttr, 3, FrameAttr);
+    OpenWindow(false, 11, 10, 70, 18, DialogAttr, DoubleTopFrame, FrameAttr);
     CloseWindow();
     benchmark::ClobberMemory();
   }

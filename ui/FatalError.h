@@ -13,7 +13,8 @@ int AllocationPolicy(uint16_t size);
 void InstallFatalErrorHandler();
 void FatalErrorHandler();
 std::string HexByte(uint8_t b);
-// The message table's text for a code, or the undefined-code text.
-std::string FaultMessage(int16_t code);
+
+// Forgets the exit chain the handler was installed over, as at program load.
+void ResetFatalErrorState();
 
 }  // namespace daltrove

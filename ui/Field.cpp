@@ -4,19 +4,14 @@
 #include "ui/Field.h"
 
 #include "platform/Console.h"
-#include "platform/Exit.h"
 #include "platform/Heap.h"
+#include "ui/Faults.h"
 #include "ui/Screen.h"
+#include "ui/Text.h"
 
 namespace daltrove {
 
 namespace {
-
-constexpr uint16_t FieldFault = 236;
-
-uint8_t Upcase(uint8_t ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch;
-}
 
 uint8_t CutLength(std::string_view text, uint8_t width) {
   return static_cast<uint8_t>(text.size() < width ? text.size() : width);
@@ -31,9 +26,7 @@ CharSet MakeCharSet(std::string_view chars) {
 }
 
 void* ScreenField::Obtain(uint16_t bytes) {
-  void* block = Allocate(bytes);
-  if (block == nullptr) RaiseFault(FieldFault);
-  return block;
+  return AllocateOrFault(bytes, fault::ScreenField);
 }
 
 ScreenField::ScreenField(std::string_view text, uint8_t column, uint8_t row, uint8_t width,
@@ -104,7 +97,7 @@ void ScreenField::Edit(KeyCode& key) {
       }
     } else if (length_ < width_ && allowed_.test(ch)) {
       // The set is asked about the character as typed, before it is upper-cased.
-      text_[length_++] = static_cast<char>(upcase_ ? Upcase(ch) : ch);
+      text_[length_++] = static_cast<char>(upcase_ ? UpCase(ch) : ch);
       Draw();
     } else {
       SoundError();

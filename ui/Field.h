@@ -20,7 +20,7 @@ CharSet MakeCharSet(std::string_view chars);
 class ScreenField {
  public:
   // Obtains a field of type T (this type or one derived from it, constructible from
-  // the same values) from the run time's heap, fault 236 when there is none, and stores
+  // the same values) from the run time's heap, fault::ScreenField when there is none, and stores
   // the values; the text is cut to width. Draws nothing.
   template <class T = ScreenField>
   static T* Init(std::string_view text, uint8_t column, uint8_t row, uint8_t width,
@@ -45,7 +45,7 @@ class ScreenField {
   virtual ~ScreenField() = default;
 
  private:
-  static void* Obtain(uint16_t bytes);  // Allocate, or fault 236
+  static void* Obtain(uint16_t bytes);  // AllocateOrFault with fault::ScreenField
 
   uint8_t length_;       // length of the entered text, never more than width
   char text_[255];       // the entered text's characters

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "platform/Console.h"
-#include "platform/Exit.h"
 #include "platform/Heap.h"
+#include "ui/Faults.h"
 #include "ui/Screen.h"
+#include "ui/Text.h"
 
 namespace daltrove {
 
@@ -19,12 +20,6 @@ Menu* CurrentMenu = nullptr;
 KeyCode PendingMenuKey = 0;
 
 namespace {
-
-constexpr uint16_t MenuFault = 231;
-
-KeyCode Upcase(KeyCode ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(ch - 32) : ch;
-}
 
 uint8_t LowByte(uint16_t attr) {
   return static_cast<uint8_t>(attr);
@@ -68,8 +63,7 @@ void ResetMenuState() {
 void MenuBegin(MenuKind kind, uint16_t labelWidth, uint16_t hintWidth, uint16_t hintColumn,
                uint16_t hintRow, uint16_t normalAttr, uint16_t hotAttr, uint16_t selectedAttr,
                uint16_t selectedHotAttr, uint16_t hintAttr, IdleProc idle) {
-  void* block = Allocate(sizeof(Menu));
-  if (block == nullptr) RaiseFault(MenuFault);
+  void* block = AllocateOrFault(sizeof(Menu), fault::Menu);
   CurrentMenu = new (block) Menu{
       .firstItem = nullptr,
       .currentItem = nullptr,
@@ -90,8 +84,7 @@ void MenuBegin(MenuKind kind, uint16_t labelWidth, uint16_t hintWidth, uint16_t 
 
 MenuItem* BuildItem(std::string_view label, std::string_view hint, uint16_t hotPos, uint16_t column,
                     uint16_t row, uint16_t upNumber, uint16_t downNumber) {
-  void* block = Allocate(sizeof(MenuItem));
-  if (block == nullptr) RaiseFault(MenuFault);
+  void* block = AllocateOrFault(sizeof(MenuItem), fault::Menu);
   auto* item = new (block) MenuItem{};
   const Menu& menu = *CurrentMenu;
 
@@ -158,7 +151,7 @@ MenuItem* FindHotKey(KeyCode key) {
   MenuItem* item = first;
   do {
     item = item->next;
-    if (HasHotCell(*item) && Upcase(static_cast<KeyCode>(item->label.chars[item->hotPos])) == key) {
+    if (HasHotCell(*item) && UpCase(static_cast<KeyCode>(item->label.chars[item->hotPos])) == key) {
       return item;
     }
   } while (item != first);
@@ -254,7 +247,7 @@ void MenuRun(uint16_t& itemNumber, KeyCode& key) {
     if (menu.idle != nullptr) {
       while (!KeyAvailable()) menu.idle();
     }
-    key = Upcase(ReadKeyChar());
+    key = UpCase(ReadKeyChar());
     if (key == key::Enter || key == key::Esc) {
       SoundClick();
       done = true;

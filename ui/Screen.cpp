@@ -6,9 +6,9 @@
 
 #include "platform/Bios.h"
 #include "platform/Console.h"
-#include "platform/Exit.h"
 #include "platform/Heap.h"
 #include "platform/Machine.h"
+#include "ui/Faults.h"
 
 namespace daltrove {
 
@@ -17,8 +17,6 @@ SavedBlock* BlockStack = nullptr;
 ScreenState UserScreen{};
 
 namespace {
-
-constexpr uint16_t WindowFault = 230;
 
 // The cell of (column, row), both from 1, in the current mode's video memory; a run that
 // passes the end of a row goes on at the start of the next.
@@ -58,12 +56,6 @@ void CopyCells(uint8_t* to, const uint8_t* from, uint16_t count) {
     to[2 * i + 1] = from[2 * i + 1];
     EndAccess();
   }
-}
-
-void* AllocateOrFault(uint16_t bytes) {
-  void* block = Allocate(bytes);
-  if (block == nullptr) RaiseFault(WindowFault);
-  return block;
 }
 
 }  // namespace
@@ -119,8 +111,9 @@ void FillScreen(uint8_t ch, uint8_t attr) {
 
 void SaveRun(uint16_t column, uint16_t row, uint16_t count) {
   uint8_t* cells = nullptr;
-  if (count > 0) cells = static_cast<uint8_t*>(AllocateOrFault(static_cast<uint16_t>(count * 2)));
-  auto* run = static_cast<SavedRun*>(AllocateOrFault(sizeof(SavedRun)));
+  if (count > 0)
+    cells = static_cast<uint8_t*>(AllocateOrFault(static_cast<uint16_t>(count * 2), fault::Window));
+  auto* run = static_cast<SavedRun*>(AllocateOrFault(sizeof(SavedRun), fault::Window));
   CopyCells(cells, CellAt(column, row), count);
   *run = SavedRun{count, cells, RunStack};
   RunStack = run;
@@ -139,8 +132,9 @@ void SaveBlock(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
   if (right < left || bottom < top) return;
   uint16_t width = right - left + 1;
   uint16_t height = bottom - top + 1;
-  auto* block = static_cast<SavedBlock*>(AllocateOrFault(sizeof(SavedBlock)));
-  auto* cells = static_cast<uint8_t*>(AllocateOrFault(static_cast<uint16_t>(2 * width * height)));
+  auto* block = static_cast<SavedBlock*>(AllocateOrFault(sizeof(SavedBlock), fault::Window));
+  auto* cells = static_cast<uint8_t*>(
+      AllocateOrFault(static_cast<uint16_t>(2 * width * height), fault::Window));
   for (uint16_t i = 0; i < height; ++i) {
     CopyCells(cells + 2 * width * i, CellAt(left, top + i), width);
   }
@@ -206,14 +200,6 @@ void ScreenEnd() {
   SetCursorPos(0, UserScreen.cursorColumn, UserScreen.cursorRow);
   RestoreRun(1, 1);
   UserScreen.saved = false;
-}
-
-Text Spaces(uint8_t n) {
-  return Text(n, ' ');
-}
-
-Text Replicate(char ch, uint8_t n) {
-  return Text(n, ch);
 }
 
 void ResetScreenState() {

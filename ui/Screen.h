@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-namespace daltrove {
+#include "ui/Text.h"
 
-using Text = std::string;  // a byte string of code-page-437 characters, at most 255
+namespace daltrove {
 
 constexpr char HighlightMarker = '~';
 
@@ -56,9 +55,6 @@ void SetCursorPos(uint8_t page, uint8_t column, uint8_t row);
 void GetCursor(uint8_t page, uint8_t& start, uint8_t& end, uint8_t& column, uint8_t& row);
 void ScreenBegin();
 void ScreenEnd();
-
-Text Spaces(uint8_t n);
-Text Replicate(char ch, uint8_t n);
 
 // Puts the screen layer's globals back to their state at program load.
 void ResetScreenState();

@@ -7,8 +7,8 @@
 
 #include "platform/Bios.h"
 #include "platform/Console.h"
-#include "platform/Exit.h"
 #include "platform/Heap.h"
+#include "ui/Faults.h"
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
 
@@ -18,14 +18,12 @@ Window* WindowStack = nullptr;
 
 namespace {
 
-constexpr uint16_t WindowFault = 230;
-
-struct FrameStyle {
+struct FrameChars {
   uint8_t topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight;
 };
 
 // clang-format off
-constexpr FrameStyle FrameStyles[8] = {
+constexpr FrameChars FrameStyles[8] = {
 //   top-left  top  top-right  left  right  bottom-left  bottom  bottom-right
     { 201,     205, 187,       186,  186,   200,         205,    188 },  // 1 ╔═╗║║╚═╝
     { 218,     196, 191,       179,  179,   192,         196,    217 },  // 2 ┌─┐││└─┘
@@ -47,9 +45,9 @@ std::string Line(uint8_t first, uint8_t middle, uint8_t count, uint8_t last) {
 
 }  // namespace
 
-void DrawFrame(bool clear, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t style,
-               uint8_t frameAttr, uint8_t fillAttr, bool shadow) {
-  const FrameStyle& s = FrameStyles[static_cast<uint8_t>(style - 1) % 8];
+void DrawFrame(bool clear, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+               FrameStyle style, uint8_t frameAttr, uint8_t fillAttr, bool shadow) {
+  const FrameChars& s = FrameStyles[static_cast<uint8_t>(style - 1) % 8];
   uint8_t w = static_cast<uint8_t>(right - left - 1);
   WriteAt(Line(s.topLeft, s.top, w, s.topRight), left, top, frameAttr);
   for (uint16_t row = top + 1; row + 1 <= bottom; ++row) {
@@ -67,7 +65,7 @@ void DrawFrame(bool clear, uint8_t left, uint8_t top, uint8_t right, uint8_t bot
   }
 }
 
-void ExplodeFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t style,
+void ExplodeFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, FrameStyle style,
                   uint8_t frameAttr, uint8_t fillAttr, bool shadow) {
   int l = left + (right - left + 1) / 2;
   int r = l + 1;
@@ -98,9 +96,8 @@ void ExplodeFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint
 }
 
 void OpenWindow(bool explode, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                uint8_t fillAttr, uint8_t style, uint8_t frameAttr) {
-  auto* window = static_cast<Window*>(Allocate(sizeof(Window)));
-  if (window == nullptr) RaiseFault(WindowFault);
+                uint8_t fillAttr, FrameStyle style, uint8_t frameAttr) {
+  auto* window = static_cast<Window*>(AllocateOrFault(sizeof(Window), fault::Window));
   SaveBlock(left - 1, top - 1, right + 3, bottom + 2);
   SoundOpen();
   uint8_t frameLeft = static_cast<uint8_t>(left - 1);

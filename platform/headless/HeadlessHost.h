@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/Host.h"
@@ -25,8 +26,9 @@ class HeadlessHost final : public Host {
  public:
   // Watchers for tests that look inside a run: one called at every PassUs with the clock
   // before and after (between two costs nothing else can pass time), one at every Present.
-  using TimeObserver = void (*)(uint64_t fromUs, uint64_t toUs);
-  using PresentObserver = void (*)(const Frame& frame);
+  // Either may keep what it sees in the test's own variables.
+  using TimeObserver = std::function<void(uint64_t fromUs, uint64_t toUs)>;
+  using PresentObserver = std::function<void(const Frame& frame)>;
 
   HeadlessHost(const Script& script, uint64_t limitUs);
 

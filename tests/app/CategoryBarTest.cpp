@@ -3,28 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "app/Catalogue.h"
 #include "app/CategoryBar.h"
-#include "tests/app/Session.h"
+#include "tests/support/Palette.h"
+#include "tests/support/Session.h"
 
 namespace daltrove {
 namespace {
 
 using namespace stroke;
-
-constexpr uint8_t Backdrop = 0x79;
-constexpr uint8_t MenuNormal = 0x1F;
-constexpr uint8_t MenuHot = 0x1E;
-constexpr uint8_t MenuBar = 0x71;
-constexpr uint8_t MenuBarHot = 0x7E;
-constexpr uint8_t Hint = 0x30;
-
-Script OnTheBar() {
-  return Script{}.At(3500).Key(' ');
-}
 
 // The hint line as a menu shows it: the hint, a full stop, spaces to 80 characters.
 std::string HintLine(const char* hint) {
@@ -34,23 +26,23 @@ std::string HintLine(const char* hint) {
 // Whether a bar item is highlighted, judged by a cell of its label that is not its hot key.
 bool Highlighted(const RunResult& run, const BarItem& item) {
   int plain = item.column + (item.hotPos == 1 ? 2 : 1);
-  return run.Attr(plain, item.row) == MenuBar &&
-         run.Attr(item.column + item.hotPos, item.row) == MenuBarHot;
+  return run.Attr(plain, item.row) == ColourScreen.menuBar &&
+         run.Attr(item.column + item.hotPos, item.row) == ColourScreen.menuBarHot;
 }
 
 TEST(CategoryBar, ShowsTwelveCategoriesInABoxWithLengthHighlighted) {
   RunResult run = Session(Typed(OnTheBar()));
   // The box: a frame of spaces in the menu colours, and its shadow.
   EXPECT_EQ(run.Text(4, 2, 74), std::string(74, ' '));
-  EXPECT_EQ(run.Attr(4, 2), MenuNormal);
-  EXPECT_EQ(run.Attr(77, 6), MenuNormal);
-  EXPECT_EQ(run.Attr(5, 4), MenuNormal);
+  EXPECT_EQ(run.Attr(4, 2), ColourScreen.menuFrame);
+  EXPECT_EQ(run.Attr(77, 6), ColourScreen.menuFrame);
+  EXPECT_EQ(run.Attr(5, 4), ColourScreen.menu);
   EXPECT_EQ(run.Char(78, 3), 176);
-  EXPECT_EQ(run.Attr(78, 3), 7);
-  EXPECT_EQ(run.Attr(79, 7), 7);
-  EXPECT_EQ(run.Attr(6, 7), 7);
-  EXPECT_EQ(run.Attr(5, 7), Backdrop);
-  EXPECT_EQ(run.Attr(78, 2), Backdrop);
+  EXPECT_EQ(run.Attr(78, 3), ShadowCell);
+  EXPECT_EQ(run.Attr(79, 7), ShadowCell);
+  EXPECT_EQ(run.Attr(6, 7), ShadowCell);
+  EXPECT_EQ(run.Attr(5, 7), ColourScreen.backdrop);
+  EXPECT_EQ(run.Attr(78, 2), ColourScreen.backdrop);
   for (const BarItem& item : CategoryBarItems) {
     SCOPED_TRACE(item.label);
     int width = static_cast<int>(std::strlen(item.label)) + 2;
@@ -58,21 +50,21 @@ TEST(CategoryBar, ShowsTwelveCategoriesInABoxWithLengthHighlighted) {
     bool first = item.label == CategoryBarItems[0].label;
     EXPECT_EQ(Highlighted(run, item), first);
     if (!first) {
-      EXPECT_EQ(run.Attr(item.column, item.row), MenuNormal);
-      EXPECT_EQ(run.Attr(item.column + item.hotPos, item.row), MenuHot);
-      EXPECT_EQ(run.Attr(item.column + width - 1, item.row), MenuNormal);
+      EXPECT_EQ(run.Attr(item.column, item.row), ColourScreen.menu);
+      EXPECT_EQ(run.Attr(item.column + item.hotPos, item.row), ColourScreen.menuHot);
+      EXPECT_EQ(run.Attr(item.column + width - 1, item.row), ColourScreen.menu);
     }
   }
   EXPECT_EQ(run.Text(1, 25, 80), HintLine(CategoryBarItems[0].hint));
-  EXPECT_EQ(run.Attr(1, 25), Hint);
-  EXPECT_EQ(run.Attr(80, 25), Hint);
+  EXPECT_EQ(run.Attr(1, 25), ColourScreen.hint);
+  EXPECT_EQ(run.Attr(80, 25), ColourScreen.hint);
   // The help label on the backdrop.
   EXPECT_EQ(run.Text(69, 23, 10), " F1  Help ");
-  EXPECT_EQ(run.Attr(69, 23), MenuHot);
-  EXPECT_EQ(run.Attr(72, 23), MenuHot);
-  EXPECT_EQ(run.Attr(73, 23), 0x30);
-  EXPECT_EQ(run.Attr(78, 23), 0x30);
-  EXPECT_EQ(run.Attr(79, 23), Backdrop);
+  EXPECT_EQ(run.Attr(69, 23), ColourScreen.menuHot);
+  EXPECT_EQ(run.Attr(72, 23), ColourScreen.menuHot);
+  EXPECT_EQ(run.Attr(73, 23), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(78, 23), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(79, 23), ColourScreen.backdrop);
   EXPECT_FALSE(run.cursorVisible);
 }
 
@@ -106,14 +98,14 @@ TEST(CategoryBar, KeysMoveTheHighlightWithoutOpeningAnything) {
           << CategoryBarItems[i].label;
     }
     EXPECT_EQ(run.Text(1, 25, 80), HintLine(CategoryBarItems[c.highlighted - 1].hint));
-    EXPECT_EQ(run.Attr(10, 8), Backdrop);  // no pull-down
+    EXPECT_EQ(run.Attr(10, 8), ColourScreen.backdrop);  // no pull-down
   }
 }
 
 TEST(CategoryBar, KeysThatAreNoHotKeyAreIgnored) {
   RunResult run = Session(Typed(OnTheBar().Type("zx9 ")));
   EXPECT_TRUE(Highlighted(run, CategoryBarItems[0]));
-  EXPECT_EQ(run.Attr(10, 8), Backdrop);
+  EXPECT_EQ(run.Attr(10, 8), ColourScreen.backdrop);
 }
 
 // A pull-down is open for the category: its frame and first row as they stand when it
@@ -121,12 +113,12 @@ TEST(CategoryBar, KeysThatAreNoHotKeyAreIgnored) {
 void ExpectPullDown(const RunResult& run, const CategoryMenu& menu) {
   const UnitPair& first = menu.pairs[0];
   EXPECT_EQ(run.Text(menu.column + 1, menu.top, first.chars), first.label);
-  EXPECT_EQ(run.Attr(menu.column, menu.top), MenuBar);
-  EXPECT_EQ(run.Attr(menu.column + first.hotPos, menu.top), MenuBarHot);
-  EXPECT_EQ(run.Attr(menu.left - 1, menu.top - 1), MenuNormal);  // the frame of spaces
-  EXPECT_EQ(run.Attr(menu.right + 1, menu.bottom + 1), MenuNormal);
-  EXPECT_EQ(run.Attr(menu.right + 2, menu.top), 7);  // its shadow
-  EXPECT_EQ(run.Attr(menu.left + 1, menu.bottom + 2), 7);
+  EXPECT_EQ(run.Attr(menu.column, menu.top), ColourScreen.menuBar);
+  EXPECT_EQ(run.Attr(menu.column + first.hotPos, menu.top), ColourScreen.menuBarHot);
+  EXPECT_EQ(run.Attr(menu.left - 1, menu.top - 1), ColourScreen.menuFrame);  // spaces
+  EXPECT_EQ(run.Attr(menu.right + 1, menu.bottom + 1), ColourScreen.menuFrame);
+  EXPECT_EQ(run.Attr(menu.right + 2, menu.top), ShadowCell);  // its shadow
+  EXPECT_EQ(run.Attr(menu.left + 1, menu.bottom + 2), ShadowCell);
   EXPECT_EQ(run.Text(1, 25, 80), HintLine(first.hint));
   EXPECT_TRUE(Highlighted(run, CategoryBarItems[menu.barEntry - 1]));
 }
@@ -144,7 +136,7 @@ TEST(PullDowns, EnterOnEachCategoryOpensItsOwn) {
       EXPECT_EQ(run.Text(menu.column, pair.row, menu.labelWidth + 2),
                 Padded(" " + std::string(pair.label), menu.labelWidth + 2));
       if (pair.no > 1) {
-        EXPECT_EQ(run.Attr(menu.column + pair.hotPos, pair.row), MenuHot);
+        EXPECT_EQ(run.Attr(menu.column + pair.hotPos, pair.row), ColourScreen.menuHot);
       }
     }
   }
@@ -193,7 +185,7 @@ TEST(PullDowns, UpAndDownFollowTheLinks) {
     ASSERT_NE(menu, nullptr);
     for (const UnitPair& pair : menu->pairs) {
       EXPECT_EQ(run.Attr(menu->column + menu->labelWidth + 1, pair.row),
-                pair.no == c.row ? MenuBar : MenuNormal)
+                pair.no == c.row ? ColourScreen.menuBar : ColourScreen.menu)
           << pair.label;
     }
     EXPECT_EQ(run.Text(1, 25, 80), HintLine(menu->pairs[c.row - 1].hint));
@@ -237,10 +229,38 @@ TEST(HotKeys, InAPullDownOpenTheDialogAtOnce) {
   }
 }
 
+// The dialog's title names the pair that opened it.
+std::string DialogTitle(const UnitPair& pair) {
+  return "\265 " + std::string(pair.imperialUnit) + " \035 " + pair.metricUnit + " \306";
+}
+
+TEST(HotKeys, EveryRowsHotKeyInEitherCaseOpensItsOwnPair) {
+  size_t rows = 0;
+  for (const CategoryMenu& menu : Categories) {
+    std::set<std::string> titles;
+    for (const UnitPair& pair : menu.pairs) {
+      ASSERT_TRUE(titles.insert(DialogTitle(pair)).second) << "two rows open the same title";
+      auto hot = static_cast<uint8_t>(pair.label[pair.hotPos - 1]);
+      std::set<char> typed = {static_cast<char>(std::tolower(hot)),
+                              static_cast<char>(std::toupper(hot))};
+      for (char key : typed) {
+        SCOPED_TRACE(testing::Message() << menu.name << " row " << int{pair.no} << " key " << key);
+        Script keys = OnTheBar();
+        for (int i = 1; i < menu.barEntry; ++i) keys.Key(Right);
+        RunResult run = Session(Typed(keys.Key(Enter).Key(key)));
+        EXPECT_EQ(run.Text(14, 9, static_cast<int>(DialogTitle(pair).size())), DialogTitle(pair));
+        EXPECT_EQ(run.Text(53, 18, 20), " Imperial to Metric ");
+      }
+      ++rows;
+    }
+  }
+  EXPECT_EQ(rows, 59u);
+}
+
 TEST(HotKeys, TheRowStaysHighlightedAfterItsDialog) {
   RunResult run = Session(Typed(OnTheBar().Key(Enter).Key('L').Key(Esc)));
-  EXPECT_EQ(run.Attr(12, 6), MenuBar);  // "Mil  ↔ mm", the second row
-  EXPECT_EQ(run.Attr(12, 5), MenuNormal);
+  EXPECT_EQ(run.Attr(12, 6), ColourScreen.menuBar);  // "Mil  ↔ mm", the second row
+  EXPECT_EQ(run.Attr(12, 5), ColourScreen.menu);
   EXPECT_EQ(run.Text(1, 25, 80), HintLine("Convert between mils and millimetres"));
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/Session.h"
+#include "tests/support/Session.h"
 
 namespace daltrove {
 namespace {

@@ -8,18 +8,14 @@
 
 #include "app/Dialog.h"
 #include "app/StartUp.h"
-#include "tests/app/Session.h"
+#include "tests/support/Palette.h"
+#include "tests/support/Session.h"
 #include "ui/FatalError.h"
 
 namespace daltrove {
 namespace {
 
 using namespace stroke;
-
-constexpr uint8_t DialogText = 0x5E;
-constexpr uint8_t DialogKey = 0x5F;
-constexpr uint8_t Field = 0x70;
-constexpr uint8_t Hint = 0x30;
 
 // The worked example's pair: Inch(es) and Centimetre(s), the fourth row of Length.
 Script InchesToCentimetres() {
@@ -29,26 +25,26 @@ Script InchesToCentimetres() {
 TEST(WorkedExample, TheDialogOpensWithItsTitleAndTheDirectionMenu) {
   RunResult run = Session(Typed(AtDirectionMenu("Length", 4)));
   EXPECT_EQ(run.Text(14, 9, 28), "\265 Inch(es) \035 Centimetre(s) \306");
-  EXPECT_EQ(run.Attr(14, 9), DialogText);
+  EXPECT_EQ(run.Attr(14, 9), ColourScreen.dialogText);
   // The frame: double lines across, single lines down, and the divider on row 13.
   EXPECT_EQ(run.Text(10, 9, 4), "\325\315\315\315");
   EXPECT_EQ(run.Char(71, 9), 184);
   EXPECT_EQ(run.Char(10, 12), 179);
   EXPECT_EQ(run.Char(71, 16), 179);
   EXPECT_EQ(run.Text(10, 19, 2), "\324\315");
-  EXPECT_EQ(run.Attr(10, 9), DialogKey);
+  EXPECT_EQ(run.Attr(10, 9), ColourScreen.dialogKey);
   EXPECT_EQ(run.Text(10, 13, 62), "\303" + std::string(60, '\304') + "\264");
-  EXPECT_EQ(run.Attr(40, 13), DialogKey);
-  EXPECT_EQ(run.Attr(72, 10), 7);  // the dialog's shadow
+  EXPECT_EQ(run.Attr(40, 13), ColourScreen.dialogKey);
+  EXPECT_EQ(run.Attr(72, 10), ShadowCell);  // the dialog's shadow
   // The direction menu over the lower right corner, the first item highlighted.
   EXPECT_EQ(run.Text(53, 18, 20), " Imperial to Metric ");
   EXPECT_EQ(run.Text(53, 19, 20), " Metric to Imperial ");
-  EXPECT_EQ(run.Attr(54, 18), 0x7E);
-  EXPECT_EQ(run.Attr(55, 18), 0x71);
-  EXPECT_EQ(run.Attr(54, 19), 0x1E);
-  EXPECT_EQ(run.Attr(55, 19), 0x1F);
-  EXPECT_EQ(run.Attr(52, 17), 0x1F);  // its borderless box reaches past the dialog
-  EXPECT_EQ(run.Attr(73, 20), 0x1F);
+  EXPECT_EQ(run.Attr(54, 18), ColourScreen.menuBarHot);
+  EXPECT_EQ(run.Attr(55, 18), ColourScreen.menuBar);
+  EXPECT_EQ(run.Attr(54, 19), ColourScreen.menuHot);
+  EXPECT_EQ(run.Attr(55, 19), ColourScreen.menu);
+  EXPECT_EQ(run.Attr(52, 17), ColourScreen.menu);  // its borderless box reaches past the dialog
+  EXPECT_EQ(run.Attr(73, 20), ColourScreen.menu);
   EXPECT_EQ(run.Text(1, 25, 80), Padded("Convert from imperial to metric units.", 80));
   EXPECT_FALSE(run.cursorVisible);
 }
@@ -56,22 +52,22 @@ TEST(WorkedExample, TheDialogOpensWithItsTitleAndTheDirectionMenu) {
 TEST(WorkedExample, ImperialToMetricAsksForInches) {
   RunResult run = Session(Typed(InchesToCentimetres()));
   EXPECT_EQ(run.Text(1, 25, 80), Padded("Enter the value to convert.", 80));
-  EXPECT_EQ(run.Attr(1, 25), Hint);
-  EXPECT_EQ(run.Attr(80, 25), Hint);
+  EXPECT_EQ(run.Attr(1, 25), ColourScreen.hint);
+  EXPECT_EQ(run.Attr(80, 25), ColourScreen.hint);
   EXPECT_EQ(run.Text(15, 11, 14), "Enter Inch(es)");
-  EXPECT_EQ(run.Attr(15, 11), DialogText);
+  EXPECT_EQ(run.Attr(15, 11), ColourScreen.dialogText);
   EXPECT_EQ(run.Text(42, 13, 26), " F10 - recall last result ");
-  EXPECT_EQ(run.Attr(42, 13), DialogKey);
-  EXPECT_EQ(run.Attr(46, 13), DialogKey);
-  EXPECT_EQ(run.Attr(47, 13), DialogText);
-  EXPECT_EQ(run.Attr(67, 13), DialogText);
+  EXPECT_EQ(run.Attr(42, 13), ColourScreen.dialogKey);
+  EXPECT_EQ(run.Attr(46, 13), ColourScreen.dialogKey);
+  EXPECT_EQ(run.Attr(47, 13), ColourScreen.dialogText);
+  EXPECT_EQ(run.Attr(67, 13), ColourScreen.dialogText);
   EXPECT_EQ(run.Text(44, 11, 12), std::string(12, ' '));
-  EXPECT_EQ(run.Attr(44, 11), Field);
-  EXPECT_EQ(run.Attr(55, 11), Field);
-  EXPECT_EQ(run.Attr(56, 11), DialogText);
+  EXPECT_EQ(run.Attr(44, 11), ColourScreen.field);
+  EXPECT_EQ(run.Attr(55, 11), ColourScreen.field);
+  EXPECT_EQ(run.Attr(56, 11), ColourScreen.dialogText);
   // The direction menu has gone and the dialog beneath is whole again.
   EXPECT_EQ(run.Text(53, 18, 18), std::string(18, ' '));
-  EXPECT_EQ(run.Attr(60, 18), DialogText);
+  EXPECT_EQ(run.Attr(60, 18), ColourScreen.dialogText);
   EXPECT_EQ(run.Char(71, 18), 179);
   EXPECT_EQ(run.Char(71, 19), 190);
   EXPECT_TRUE(run.cursorVisible);
@@ -82,13 +78,13 @@ TEST(WorkedExample, ImperialToMetricAsksForInches) {
 TEST(WorkedExample, TwelveInchesAndThenTheRecalledResult) {
   RunResult run = Session(Typed(InchesToCentimetres().Type("12").Key(Enter)));
   EXPECT_EQ(run.Text(15, 15, 54), Padded("12 Inch(es) converts to", 54));
-  EXPECT_EQ(run.Attr(15, 15), DialogText);
-  EXPECT_EQ(run.Attr(26, 15), DialogText);
-  EXPECT_EQ(run.Attr(27, 15), DialogKey);  // "converts to"
-  EXPECT_EQ(run.Attr(37, 15), DialogKey);
-  EXPECT_EQ(run.Attr(38, 15), DialogText);
+  EXPECT_EQ(run.Attr(15, 15), ColourScreen.dialogText);
+  EXPECT_EQ(run.Attr(26, 15), ColourScreen.dialogText);
+  EXPECT_EQ(run.Attr(27, 15), ColourScreen.dialogKey);  // "converts to"
+  EXPECT_EQ(run.Attr(37, 15), ColourScreen.dialogKey);
+  EXPECT_EQ(run.Attr(38, 15), ColourScreen.dialogText);
   EXPECT_EQ(run.Text(15, 17, 56), Padded("30.48 Centimetre(s)", 56));
-  EXPECT_EQ(run.Attr(70, 17), DialogText);
+  EXPECT_EQ(run.Attr(70, 17), ColourScreen.dialogText);
   EXPECT_EQ(run.Text(44, 11, 12), std::string(12, ' '));
   EXPECT_EQ(run.cursorColumn, 44);
   EXPECT_EQ(LastResult, 12 * 2.54);
@@ -121,9 +117,9 @@ TEST(Direction, EscClosesTheDialogAtOnce) {
   RunResult run = Session(Typed(AtDirectionMenu("Length", 4).Key(Esc)));
   // Back in the Length menu with the same row highlighted.
   EXPECT_EQ(run.Text(8, 8, 9), "Inch \035 cm");
-  EXPECT_EQ(run.Attr(10, 8), 0x71);
+  EXPECT_EQ(run.Attr(10, 8), ColourScreen.menuBar);
   EXPECT_EQ(run.Char(14, 9), ' ');  // no title, no dialog
-  EXPECT_EQ(run.Attr(30, 12), 0x79);
+  EXPECT_EQ(run.Attr(30, 12), ColourScreen.backdrop);
   EXPECT_FALSE(run.cursorVisible);
 }
 
@@ -227,20 +223,15 @@ TEST(Modes, ConvertValueFollowsTheOrderOfOperations) {
   EXPECT_EQ(ConvertValue(inches, MetricToImperial, 30.48), 30.48 / 2.54);
 }
 
-// The time of a script's last key, in milliseconds.
-uint64_t LastKeyMs(const Script& keys) {
-  return keys.Events().back().atUs / 1000;
-}
-
 // The warning box over the dialog, its text blinking in the title box's colours.
 void ExpectWarning(const RunResult& run) {
   EXPECT_EQ(run.Text(19, 13, 44), "Warning, last result too long, accuracy lost");
-  EXPECT_EQ(run.Attr(19, 13), 0x4E + 128);
-  EXPECT_EQ(run.Attr(62, 13), 0x4E + 128);
+  EXPECT_EQ(run.Attr(19, 13), ColourScreen.titleText + Blink);
+  EXPECT_EQ(run.Attr(62, 13), ColourScreen.titleText + Blink);
   EXPECT_EQ(run.Text(16, 11, 3), "\333\337\337");
   EXPECT_EQ(run.Char(65, 15), 219);
-  EXPECT_EQ(run.Attr(16, 11), 0x4F);
-  EXPECT_EQ(run.Attr(17, 12), 0x4F);
+  EXPECT_EQ(run.Attr(16, 11), ColourScreen.titleFrame);
+  EXPECT_EQ(run.Attr(17, 12), ColourScreen.titleFill);
   EXPECT_FALSE(run.cursorVisible);
 }
 
@@ -281,12 +272,13 @@ TEST(Recall, WarnsWheneverTheResultDoesNotFitTheFieldWhole) {
 }
 
 // A dialog opened with a last result already there, as an earlier dialog left it.
-double presetResult = 0;
-
-void DialogAfterAResult() {
-  ChooseColourScheme();
-  LastResult = presetResult;
-  ConversionDialog("Inch(es)", "Centimetre(s)", Scale, 2.54);
+ToolkitResult DialogAfterAResult(const RunOptions& options, double lastResult) {
+  ResetAppState();
+  return RunToolkit(options, [&] {
+    ChooseColourScheme();
+    LastResult = lastResult;
+    ConversionDialog("Inch(es)", "Centimetre(s)", Scale, 2.54);
+  });
 }
 
 TEST(Recall, TheExamplesOfLastResults) {
@@ -305,18 +297,82 @@ TEST(Recall, TheExamplesOfLastResults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    presetResult = c.lastResult;
     Script keys = Script{}.At(100).Key(Enter).Key(F10);
-    ResetAppState();
-    RunResult shown = RunHeadless(StoppedAt(LastKeyMs(keys) + 1000, keys), DialogAfterAResult);
+    RunResult shown = DialogAfterAResult(StoppedAt(LastKeyMs(keys) + 1000, keys), c.lastResult);
     if (c.warning) {
       ExpectWarning(shown);
-      ResetAppState();
-      RunResult after = RunHeadless(Typed(Script(keys).Key(' ')), DialogAfterAResult);
+      RunResult after = DialogAfterAResult(Typed(Script(keys).Key(' ')), c.lastResult);
       EXPECT_EQ(after.Text(44, 11, 12), Padded(c.field, 12));
     } else {
       EXPECT_EQ(shown.Text(44, 11, 12), Padded(c.field, 12));
     }
+  }
+}
+
+// A result too long for the field, converted; F10 then warns.
+Script ConvertedTooLong() {
+  return InDialog("Length", 3, ImperialToMetric).Type("4860537360").Key(Enter);
+}
+
+// The dialog as it waits before F10, with the warning box drawn over it in a palette.
+Picture WarningOver(const RunResult& dialog, const Palette& p) {
+  Picture screen{dialog.cells};
+  screen.Put("\333" + std::string(48, '\337') + "\333", 16, 11, p.titleFrame);
+  for (int row = 12; row <= 14; ++row) {
+    screen.Put("\333", 16, row, p.titleFrame);
+    screen.Put(std::string(48, ' '), 17, row, p.titleFill);
+    screen.Put("\333", 65, row, p.titleFrame);
+  }
+  screen.Put("\333" + std::string(48, '\334') + "\333", 16, 15, p.titleFrame);
+  screen.Put("Warning, last result too long, accuracy lost", 19, 13, p.titleText + Blink);
+  for (int row = 12; row <= 15; ++row) screen.Paint(66, row, 2, ShadowCell);
+  screen.Paint(18, 16, 50, ShadowCell);
+  return screen;
+}
+
+TEST(Recall, TheWarningBoxEveryCellInEachScheme) {
+  const struct {
+    const char* why;
+    const char* tail;
+    uint8_t mode;
+    Adapter adapter;
+    const Palette& palette;
+  } cases[] = {
+      {"colour", "", 3, Adapter::Vga, ColourScreen},
+      {"/B on a colour screen", " /B", 3, Adapter::Vga, MonoScreen},
+      {"the monochrome adapter", "", 7, Adapter::Mda, MonoScreen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    RunOptions before = Typed(ConvertedTooLong());
+    before.machine.commandTail = c.tail;
+    before.machine.mode = c.mode;
+    before.machine.adapter = c.adapter;
+    RunResult dialog = RunDaltrove(before);
+    Script keys = ConvertedTooLong().Key(F10);
+    RunOptions warned = StoppedAt(LastKeyMs(keys) + 1000, keys);
+    warned.machine = before.machine;
+    RunResult run = RunDaltrove(warned);
+    ASSERT_EQ(run.reason, StopReason::TimeLimit);
+    EXPECT_EQ(run.cells, WarningOver(dialog, c.palette).cells) << run.Dump();
+    EXPECT_FALSE(run.cursorVisible);
+  }
+}
+
+// The key that closes the warning is the warning's: Enter converts nothing and Esc
+// leaves the dialog open; the field holds the recalled text either way.
+TEST(Recall, TheKeyThatClosesTheWarningGoesNoFurther) {
+  RunResult converted = RunDaltrove(Typed(ConvertedTooLong()));
+  for (KeyPair close : {KeyPair{' ', UsScanOf(' ')}, Enter, Esc}) {
+    SCOPED_TRACE(testing::Message() << "closed by " << int{close.ch});
+    RunResult run = Session(Typed(ConvertedTooLong().Key(F10).After(1000).Key(close)));
+    EXPECT_EQ(run.Text(14, 9, 38), converted.Text(14, 9, 38)) << "the dialog's title";
+    EXPECT_EQ(run.Row(15), converted.Row(15)) << "no new conversion";
+    EXPECT_EQ(run.Row(17), converted.Row(17));
+    EXPECT_EQ(run.Text(44, 11, 12), "123457648940");
+    EXPECT_TRUE(run.cursorVisible);
+    EXPECT_EQ(run.cursorColumn, 55);
+    EXPECT_EQ(run.Text(19, 13, 20), std::string(20, '\304'));  // the divider again
   }
 }
 
@@ -350,15 +406,6 @@ struct FaultCase {
   const char* message;
 };
 
-const FaultCase* currentFault = nullptr;
-
-void FaultyDialog() {
-  InstallAllocationPolicy();
-  InstallFatalErrorHandler();
-  ChooseColourScheme();
-  ConversionDialog("Imperial", "Metric", currentFault->mode, currentFault->factor);
-}
-
 TEST(ArithmeticFault, EndsThroughTheErrorScreen) {
   const FaultCase cases[] = {
       {Scale, 0, MetricToImperial, "1", 200, "Division by zero"},
@@ -369,13 +416,17 @@ TEST(ArithmeticFault, EndsThroughTheErrorScreen) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.message);
-    currentFault = &c;
     Script keys;
     keys.At(100);
     if (c.direction == MetricToImperial) keys.Key(Down);
     keys.Key(Enter).Type(c.typed).Key(Enter);
     ResetAppState();
-    RunResult run = RunHeadless(Typed(keys), FaultyDialog);
+    RunResult run = RunToolkit(Typed(keys), [&] {
+      InstallAllocationPolicy();
+      InstallFatalErrorHandler();
+      ChooseColourScheme();
+      ConversionDialog("Imperial", "Metric", c.mode, c.factor);
+    });
     EXPECT_EQ(run.reason, StopReason::Exited);
     EXPECT_EQ(run.status, c.code);
     EXPECT_EQ(run.Text(10, 23, 40), Padded(c.message, 40));

@@ -6,24 +6,13 @@
 #include <string>
 
 #include "app/StartUp.h"
-#include "tests/app/Session.h"
+#include "tests/support/Palette.h"
+#include "tests/support/Session.h"
 
 namespace daltrove {
 namespace {
 
 using namespace stroke;
-
-constexpr uint8_t HelpText = 0x30;
-constexpr uint8_t HelpKey = 0x3E;
-constexpr uint8_t AboutKey = 0x1F;
-
-Script OnTheBar() {
-  return Script{}.At(3500).Key(' ');
-}
-
-uint64_t LastKeyMs(const Script& keys) {
-  return keys.Events().back().atUs / 1000;
-}
 
 // The text stands on screen from (column, row), cell for cell.
 void ExpectText(const RunResult& run, int column, int row, const std::string& text) {
@@ -33,14 +22,14 @@ void ExpectText(const RunResult& run, int column, int row, const std::string& te
 TEST(HelpScreen, DescribesTheKeysInABoxOverTheMiddle) {
   RunResult run = Session(Typed(OnTheBar().Key(F1)));
   // The borderless box with its shadow, and the hint line turned to backdrop.
-  EXPECT_EQ(run.Attr(6, 3), HelpText);
-  EXPECT_EQ(run.Attr(75, 23), HelpText);
+  EXPECT_EQ(run.Attr(6, 3), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(75, 23), ColourScreen.helpText);
   EXPECT_EQ(run.Text(6, 3, 70), std::string(70, ' '));
-  EXPECT_EQ(run.Attr(76, 4), 7);
-  EXPECT_EQ(run.Attr(77, 24), 7);
-  EXPECT_EQ(run.Attr(8, 24), 7);
+  EXPECT_EQ(run.Attr(76, 4), ShadowCell);
+  EXPECT_EQ(run.Attr(77, 24), ShadowCell);
+  EXPECT_EQ(run.Attr(8, 24), ShadowCell);
   EXPECT_EQ(run.Text(1, 25, 80), std::string(80, '\260'));
-  EXPECT_EQ(run.Attr(1, 25), 0x79);
+  EXPECT_EQ(run.Attr(1, 25), ColourScreen.backdrop);
   // The lines, lined up as they are meant to be.
   ExpectText(run, 11, 4, " \033 \030 \031 \032 Home End PgUp PgDn  - Navigate the menus.");
   ExpectText(run, 11, 6, " Alpha/Numeric character     - Select the option with that");
@@ -55,23 +44,23 @@ TEST(HelpScreen, DescribesTheKeysInABoxOverTheMiddle) {
   ExpectText(run, 32, 19, " /C  - Snow check, for old CGA adapters.");
   ExpectText(run, 57, 22, " F1  - About ");
   // The highlighted words, and only those.
-  EXPECT_EQ(run.Attr(11, 4), HelpKey);
-  EXPECT_EQ(run.Attr(38, 4), HelpKey);
-  EXPECT_EQ(run.Attr(39, 4), HelpText);
-  EXPECT_EQ(run.Attr(42, 7), HelpText);
-  EXPECT_EQ(run.Attr(31, 17), HelpText);
-  EXPECT_EQ(run.Attr(32, 17), HelpKey);
-  EXPECT_EQ(run.Attr(35, 17), HelpKey);
-  EXPECT_EQ(run.Attr(36, 17), HelpText);
-  EXPECT_EQ(run.Attr(39, 17), HelpKey);  // the S of Sound
-  EXPECT_EQ(run.Attr(40, 17), HelpText);
-  EXPECT_EQ(run.Attr(45, 18), HelpKey);  // the b of black
-  EXPECT_EQ(run.Attr(46, 18), HelpText);
-  EXPECT_EQ(run.Attr(44, 19), HelpKey);  // the c of check
-  EXPECT_EQ(run.Attr(45, 19), HelpText);
-  EXPECT_EQ(run.Attr(57, 22), AboutKey);
-  EXPECT_EQ(run.Attr(60, 22), AboutKey);
-  EXPECT_EQ(run.Attr(61, 22), HelpText);
+  EXPECT_EQ(run.Attr(11, 4), ColourScreen.helpKey);
+  EXPECT_EQ(run.Attr(38, 4), ColourScreen.helpKey);
+  EXPECT_EQ(run.Attr(39, 4), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(42, 7), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(31, 17), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(32, 17), ColourScreen.helpKey);
+  EXPECT_EQ(run.Attr(35, 17), ColourScreen.helpKey);
+  EXPECT_EQ(run.Attr(36, 17), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(39, 17), ColourScreen.helpKey);  // the S of Sound
+  EXPECT_EQ(run.Attr(40, 17), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(45, 18), ColourScreen.helpKey);  // the b of black
+  EXPECT_EQ(run.Attr(46, 18), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(44, 19), ColourScreen.helpKey);  // the c of check
+  EXPECT_EQ(run.Attr(45, 19), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(57, 22), ColourScreen.aboutKey);
+  EXPECT_EQ(run.Attr(60, 22), ColourScreen.aboutKey);
+  EXPECT_EQ(run.Attr(61, 22), ColourScreen.helpText);
   EXPECT_FALSE(run.cursorVisible);
 }
 
@@ -121,8 +110,8 @@ TEST(AboutScreen, ShowsTitleDisclaimerAndBanners) {
   RunResult run = RunDaltrove(StoppedAt(LastKeyMs(keys) + 2000, keys));
   ASSERT_EQ(run.reason, StopReason::TimeLimit);
   EXPECT_EQ(run.Text(15, 4, 17), " Daltrove v1.12c ");
-  EXPECT_EQ(run.Attr(15, 4), HelpKey);
-  EXPECT_EQ(run.Attr(31, 4), HelpKey);
+  EXPECT_EQ(run.Attr(15, 4), ColourScreen.helpKey);
+  EXPECT_EQ(run.Attr(31, 4), ColourScreen.helpKey);
   const char* disclaimer[] = {
       "This software is offered as is, without any warranty of any kind, either",
       "expressed or implied, including, but not limited to, implied warrenties",
@@ -133,21 +122,21 @@ TEST(AboutScreen, ShowsTitleDisclaimerAndBanners) {
   };
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(run.Text(5, 7 + 2 * i, 76), Padded(disclaimer[i], 76));
-    EXPECT_EQ(run.Attr(5, 7 + 2 * i), HelpText);
+    EXPECT_EQ(run.Attr(5, 7 + 2 * i), ColourScreen.helpText);
   }
   EXPECT_EQ(run.Text(1, 20, 80), std::string(80, ' '));
   EXPECT_EQ(run.Attr(1, 20), 7);
   EXPECT_EQ(run.Attr(80, 20), 7);
   EXPECT_EQ(run.Text(7, 22, 68), " " + BannerLine1() + " ");
-  EXPECT_EQ(run.Attr(7, 22), HelpKey);
-  EXPECT_EQ(run.Attr(74, 22), HelpKey);
-  EXPECT_EQ(run.Attr(75, 22), HelpText);
+  EXPECT_EQ(run.Attr(7, 22), ColourScreen.helpKey);
+  EXPECT_EQ(run.Attr(74, 22), ColourScreen.helpKey);
+  EXPECT_EQ(run.Attr(75, 22), ColourScreen.helpText);
   EXPECT_EQ(run.Text(12, 24, 60), " " + BannerLine2() + " ");
-  EXPECT_EQ(run.Attr(71, 24), HelpKey);
+  EXPECT_EQ(run.Attr(71, 24), ColourScreen.helpKey);
   // It covers the whole screen, without a shadow.
   EXPECT_EQ(run.Text(1, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(run.Attr(1, 1), HelpText);
-  EXPECT_EQ(run.Attr(80, 25), HelpText);
+  EXPECT_EQ(run.Attr(1, 1), ColourScreen.helpText);
+  EXPECT_EQ(run.Attr(80, 25), ColourScreen.helpText);
 }
 
 TEST(AboutScreen, AKeyReturnsStraightToTheScreenBeforeTheHelp) {
@@ -176,18 +165,18 @@ TEST(HelpScreen, MonochromeIsReverseVideoWithBrightWords) {
   RunOptions help = Typed(OnTheBar().Key(F1));
   help.machine.commandTail = " /B";
   RunResult run = Session(help);
-  EXPECT_EQ(run.Attr(6, 3), 0x70);
-  EXPECT_EQ(run.Attr(11, 4), 0x0F);
-  EXPECT_EQ(run.Attr(57, 22), 0x0F);
-  EXPECT_EQ(run.Attr(1, 25), 0x0F);
+  EXPECT_EQ(run.Attr(6, 3), MonoScreen.helpText);
+  EXPECT_EQ(run.Attr(11, 4), MonoScreen.helpKey);
+  EXPECT_EQ(run.Attr(57, 22), MonoScreen.aboutKey);
+  EXPECT_EQ(run.Attr(1, 25), MonoScreen.backdrop);
 
   Script keys = OnTheBar().Key(F1).After(1000).Key(F1);
   RunOptions about = StoppedAt(LastKeyMs(keys) + 2000, keys);
   about.machine.mode = 7;
   RunResult mono = RunDaltrove(about);
   EXPECT_EQ(mono.Attr(1, 20), 7);
-  EXPECT_EQ(mono.Attr(5, 7), 0x70);
-  EXPECT_EQ(mono.Attr(15, 4), 0x0F);
+  EXPECT_EQ(mono.Attr(5, 7), MonoScreen.helpText);
+  EXPECT_EQ(mono.Attr(15, 4), MonoScreen.helpKey);
 }
 
 // How many rising and falling sweeps the speaker played.

@@ -10,16 +10,14 @@
 #include "platform/Bios.h"
 #include "platform/Console.h"
 #include "platform/Machine.h"
-#include "tests/app/Session.h"
+#include "tests/support/Palette.h"
+#include "tests/support/Session.h"
 #include "ui/Keyboard.h"
 
 namespace daltrove {
 namespace {
 
 using namespace stroke;
-
-constexpr uint8_t ColourBackdrop = 0x79;
-constexpr uint8_t MonoBackdrop = 0x0F;
 
 TEST(TitleBox, StandsOverTheBackdropWithItsShadow) {
   RunResult run = RunDaltrove(StoppedAt(2000));
@@ -28,7 +26,7 @@ TEST(TitleBox, StandsOverTheBackdropWithItsShadow) {
   for (auto [column, row] : {std::pair{1, 1}, {80, 1}, {1, 25}, {80, 25}, {4, 16}, {78, 9}}) {
     SCOPED_TRACE(testing::Message() << column << "," << row);
     EXPECT_EQ(run.Char(column, row), 176);
-    EXPECT_EQ(run.Attr(column, row), ColourBackdrop);
+    EXPECT_EQ(run.Attr(column, row), ColourScreen.backdrop);
   }
   // A frame of solid blocks one cell outside the interior (columns 5-76, rows 10-14).
   EXPECT_EQ(run.Text(4, 9, 4), "\333\337\337\337");
@@ -37,23 +35,68 @@ TEST(TitleBox, StandsOverTheBackdropWithItsShadow) {
   EXPECT_EQ(run.Char(77, 12), 219);
   EXPECT_EQ(run.Text(4, 15, 3), "\333\334\334");
   EXPECT_EQ(run.Char(77, 15), 219);
-  EXPECT_EQ(run.Attr(4, 9), 0x4F);
-  EXPECT_EQ(run.Attr(77, 15), 0x4F);
-  EXPECT_EQ(run.Attr(5, 10), 0x4F);
+  EXPECT_EQ(run.Attr(4, 9), ColourScreen.titleFrame);
+  EXPECT_EQ(run.Attr(77, 15), ColourScreen.titleFrame);
+  EXPECT_EQ(run.Attr(5, 10), ColourScreen.titleFill);
   EXPECT_EQ(run.Text(5, 12, 72), std::string(72, ' '));
   // The title and the first banner line.
   EXPECT_EQ(run.Text(18, 11, 8), "Daltrove");
-  EXPECT_EQ(run.Attr(18, 11), 0x4E);
-  EXPECT_EQ(run.Attr(25, 11), 0x4E);
+  EXPECT_EQ(run.Attr(18, 11), ColourScreen.titleText);
+  EXPECT_EQ(run.Attr(25, 11), ColourScreen.titleText);
   EXPECT_EQ(run.Text(8, 13, 66), BannerLine1());
-  EXPECT_EQ(run.Attr(8, 13), 0x4F);
-  EXPECT_EQ(run.Attr(73, 13), 0x4F);
+  EXPECT_EQ(run.Attr(8, 13), ColourScreen.titleFill);
+  EXPECT_EQ(run.Attr(73, 13), ColourScreen.titleFill);
   // The shadow: two columns on the right and the row below, the backdrop still readable.
   EXPECT_EQ(run.Char(78, 10), 176);
-  EXPECT_EQ(run.Attr(78, 10), 7);
-  EXPECT_EQ(run.Attr(79, 16), 7);
-  EXPECT_EQ(run.Attr(6, 16), 7);
-  EXPECT_EQ(run.Attr(5, 16), ColourBackdrop);
+  EXPECT_EQ(run.Attr(78, 10), ShadowCell);
+  EXPECT_EQ(run.Attr(79, 16), ShadowCell);
+  EXPECT_EQ(run.Attr(6, 16), ShadowCell);
+  EXPECT_EQ(run.Attr(5, 16), ColourScreen.backdrop);
+}
+
+// The title box over the backdrop, every cell of the screen, in a palette.
+Picture TitleBoxScreen(const Palette& p) {
+  Picture screen{UniformScreen(176, p.backdrop)};
+  screen.Put("\333" + std::string(72, '\337') + "\333", 4, 9, p.titleFrame);
+  for (int row = 10; row <= 14; ++row) {
+    screen.Put("\333", 4, row, p.titleFrame);
+    screen.Put(std::string(72, ' '), 5, row, p.titleFill);
+    screen.Put("\333", 77, row, p.titleFrame);
+  }
+  screen.Put("\333" + std::string(72, '\334') + "\333", 4, 15, p.titleFrame);
+  screen.Put("Daltrove", 18, 11, p.titleText);
+  screen.Put(BannerLine1(), 8, 13, p.titleFill);
+  for (int row = 10; row <= 15; ++row) screen.Paint(78, row, 2, ShadowCell);
+  screen.Paint(6, 16, 74, ShadowCell);
+  return screen;
+}
+
+struct SchemeCase {
+  const char* why;
+  const char* tail;
+  uint8_t mode;
+  Adapter adapter;
+  const Palette& palette;
+};
+
+const SchemeCase Schemes[] = {
+    {"colour", "", 3, Adapter::Vga, ColourScreen},
+    {"/B on a colour screen", " /B", 3, Adapter::Vga, MonoScreen},
+    {"the monochrome adapter", "", 7, Adapter::Mda, MonoScreen},
+    {"black-and-white mode 2", "", 2, Adapter::Cga, MonoScreen},
+};
+
+TEST(TitleBox, EveryCellInEachScheme) {
+  for (const SchemeCase& c : Schemes) {
+    SCOPED_TRACE(c.why);
+    RunOptions options = StoppedAt(2000);
+    options.machine.commandTail = c.tail;
+    options.machine.mode = c.mode;
+    options.machine.adapter = c.adapter;
+    RunResult run = RunDaltrove(options);
+    ASSERT_EQ(run.reason, StopReason::TimeLimit);
+    EXPECT_EQ(run.cells, TitleBoxScreen(c.palette).cells) << run.Dump();
+  }
 }
 
 TEST(TitleBox, KeysInTheFirstThreeSecondsAreLost) {
@@ -76,8 +119,8 @@ TEST(TitleBox, ALaterKeyClosesItAtOnceAndGoesNoFurther) {
   RunResult run = Session(Typed(Script{}.At(3200).Key('m')));
   EXPECT_LT(run.endUs, 3300'000u);
   EXPECT_EQ(run.Text(8, 3, 6), "Length");
-  EXPECT_EQ(run.Attr(8, 3), 0x7E);  // still highlighted, its hot key too
-  EXPECT_EQ(run.Attr(9, 3), 0x71);
+  EXPECT_EQ(run.Attr(8, 3), ColourScreen.menuBarHot);  // still highlighted, its hot key too
+  EXPECT_EQ(run.Attr(9, 3), ColourScreen.menuBar);
   EXPECT_EQ(run.Char(14, 4), ' ');  // no pull-down under Mass
   EXPECT_EQ(run.Char(18, 11), 176);
   EXPECT_EQ(run.Char(20, 13), 176);
@@ -130,23 +173,23 @@ TEST(Switches, FoundAnywhereInTheTailInEitherCase) {
     EXPECT_EQ(SoundOn, c.sound);
     EXPECT_EQ(run.Frequencies().empty(), !c.sound);  // the title box's opening sweep
     EXPECT_EQ(SnowCheck, c.snow);
-    EXPECT_EQ(run.Attr(1, 1), c.mono ? MonoBackdrop : ColourBackdrop);
+    EXPECT_EQ(run.Attr(1, 1), c.mono ? MonoScreen.backdrop : ColourScreen.backdrop);
     EXPECT_EQ(run.columns, 80);
   }
 }
 
 TEST(ColourScheme, SixteenSlotsInColourAndInMonochrome) {
-  const uint8_t colour[] = {0x79, 0x4F, 0x4F, 0x4E, 0x1F, 0x1F, 0x1E, 0x71,
-                            0x7E, 0x30, 0x30, 0x3E, 0x1F, 0x5E, 0x5F, 0x70};
-  const uint8_t mono[] = {0x0F, 0x0F, 0x07, 0x0F, 0x70, 0x70, 0x0F, 0x07,
-                          0x0F, 0x70, 0x70, 0x0F, 0x0F, 0x0F, 0x0F, 0x70};
+  static_assert(ColourSlots == Slots(ColourScreen).size());
   RunDaltrove(StoppedAt(2000));
-  for (int slot = 0; slot < ColourSlots; ++slot)
-    EXPECT_EQ(ColourScheme[slot], colour[slot]) << slot;
+  for (int slot = 0; slot < ColourSlots; ++slot) {
+    EXPECT_EQ(ColourScheme[slot], Slots(ColourScreen)[slot]) << slot;
+  }
   RunOptions options = StoppedAt(2000);
   options.machine.commandTail = " /B";
   RunDaltrove(options);
-  for (int slot = 0; slot < ColourSlots; ++slot) EXPECT_EQ(ColourScheme[slot], mono[slot]) << slot;
+  for (int slot = 0; slot < ColourSlots; ++slot) {
+    EXPECT_EQ(ColourScheme[slot], Slots(MonoScreen)[slot]) << slot;
+  }
 }
 
 struct ModeCase {
@@ -164,7 +207,7 @@ TEST(OrdinaryEnd, GivesBackTheUsersModeCursorAndScreen) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << int{c.mode});
-    RunOptions options = Typed(Script{}.At(3500).Key(' '));
+    RunOptions options = Typed(OnTheBar());
     options.machine.mode = c.mode;
     options.machine.adapter = c.adapter;
     options.machine.screen = PatternScreen(c.cells);
@@ -179,7 +222,7 @@ TEST(OrdinaryEnd, GivesBackTheUsersModeCursorAndScreen) {
 }
 
 TEST(OrdinaryEnd, EscOnTheBarEndsAtOnceWithStatusZero) {
-  RunResult run = RunDaltrove(Typed(Script{}.At(3500).Key(' ').Key(Esc)));
+  ToolkitResult run = RunDaltrove(Typed(OnTheBar().Key(Esc)));
   EXPECT_EQ(run.reason, StopReason::Exited);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.faultCode, 0);
@@ -189,14 +232,12 @@ TEST(OrdinaryEnd, EscOnTheBarEndsAtOnceWithStatusZero) {
 }
 
 TEST(OrdinaryEnd, PrintScreenAndCtrlBreakAreOffWhileTheProgramRuns) {
-  static uint8_t lockWhileRunning;
-  static bool dosBreakWhileRunning;
-  static bool breakCheckWhileRunning;
-  static uint8_t lockAtEnd;
-  lockWhileRunning = 0;
-  lockAtEnd = 1;
+  uint8_t lockWhileRunning = 0;
+  bool dosBreakWhileRunning = true;
+  bool breakCheckWhileRunning = true;
+  uint8_t lockAtEnd = 1;
   ResetAppState();
-  RunResult run = RunHeadless(Typed(Script{}.At(3500).Key(' ').Key(Esc)), [] {
+  RunResult run = RunToolkit(Typed(OnTheBar().Key(Esc)), [&] {
     StartUp();
     lockWhileRunning = PeekByte(PrintScreenSeg, PrintScreenStatus);
     dosBreakWhileRunning = DosBreakCheck();
@@ -214,34 +255,27 @@ TEST(OrdinaryEnd, PrintScreenAndCtrlBreakAreOffWhileTheProgramRuns) {
 }
 
 TEST(OrdinaryEnd, CtrlBreakOnTheBarDoesNotEndTheProgram) {
-  RunResult run = Session(Typed(Script{}.At(3500).Key(' ').CtrlBreak()));
+  RunResult run = Session(Typed(OnTheBar().CtrlBreak()));
   EXPECT_EQ(run.Text(8, 3, 6), "Length");
   EXPECT_EQ(run.Text(1, 25, 73),
             "Miles, kilometres, metres, yards, feet, inches, centimetres, millimetres.");
 }
 
 TEST(CommandTail, IsTheProgramPrefixTextAfterItsLengthByte) {
-  static Text tail;
-  static bool sound;
   const std::string longTail = " /s" + std::string(200, 'x');
   for (const std::string& given : {std::string(""), std::string(" /s foo"), longTail}) {
     SCOPED_TRACE(given.substr(0, 20));
     RunOptions options;
     options.machine.commandTail = given;
-    RunHeadless(options, [] {
+    Text tail = "not read";
+    bool sound = given.empty();
+    RunToolkit(options, [&] {
       tail = CommandTail();
       sound = SwitchPresent("/S");
     });
     EXPECT_EQ(tail, given.substr(0, 127));
     EXPECT_EQ(sound, !given.empty());
   }
-}
-
-TEST(TextOperations, UpperCaseChangesOnlyAToZ) {
-  EXPECT_EQ(UpperCase("/s/b/c"), "/S/B/C");
-  EXPECT_EQ(UpperCase("az AZ {`@[}"), "AZ AZ {`@[}");
-  EXPECT_EQ(UpperCase("\201\202\244"), "\201\202\244");  // accented letters of code page 437
-  EXPECT_EQ(UpperCase(""), "");
 }
 
 TEST(TextOperations, SubstringPosCountsFromOne) {

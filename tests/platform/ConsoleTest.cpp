@@ -33,9 +33,9 @@ TEST(Console, StartModeIsRecorded) {
     options.machine.mode = c.startMode;
     options.machine.tallScreen = c.tall;
     options.machine.adapter = c.adapter;
-    static uint16_t seenMode;
-    static bool seenSnow;
-    RunHeadless(options, [] {
+    uint16_t seenMode = 0;
+    bool seenSnow = false;
+    RunHeadless(options, [&] {
       seenMode = LastTextMode;
       seenSnow = SnowCheck;
     });
@@ -65,17 +65,15 @@ TEST(Console, SelectTextModeSetsClearsAndRecords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.adapter) << " mode " << c.mode);
-    static uint16_t mode;
-    static uint16_t lastTextMode;
-    static bool snowCheck;
-    mode = c.mode;
+    uint16_t lastTextMode = 0;
+    bool snowCheck = false;
     RunOptions options;
     options.machine.adapter = c.adapter;
     options.machine.mode = c.adapter == Adapter::Mda ? 7 : 3;
     options.machine.screen = PatternScreen();
     options.machine.cursorColumn = 10;
-    RunResult run = RunHeadless(options, [] {
-      SelectTextMode(mode);
+    RunResult run = RunHeadless(options, [&] {
+      SelectTextMode(c.mode);
       lastTextMode = LastTextMode;
       snowCheck = SnowCheck;
     });
@@ -103,8 +101,8 @@ TEST(Console, ExtendedKeyReadsInTwoSteps) {
 }
 
 TEST(Console, KeyTestCostsTimeSoPollingLoopsEnd) {
-  static uint64_t elapsedUs;
-  RunHeadless({}, [] {
+  uint64_t elapsedUs = 0;
+  RunHeadless({}, [&] {
     uint64_t startUs = NowUs();
     for (int i = 0; i < 10; ++i) KeyAvailable();
     elapsedUs = NowUs() - startUs;
@@ -137,8 +135,8 @@ TEST(Console, CtrlBreakWithoutBreakCheckReadsAsTwoZeros) {
 }
 
 TEST(Console, DelayMsPassesThatManyMilliseconds) {
-  static uint64_t elapsed[3];
-  RunHeadless({}, [] {
+  uint64_t elapsed[3] = {};
+  RunHeadless({}, [&] {
     for (uint16_t i = 0; i < 3; ++i) {
       uint64_t startUs = NowUs();
       DelayMs(static_cast<uint16_t>(i * 1000));
@@ -153,9 +151,9 @@ TEST(Console, DelayMsPassesThatManyMilliseconds) {
 TEST(Console, DelayMsUntilInputCountsWholeSteps) {
   RunOptions options;
   options.keys.At(7).Key('x');  // 7 ms after power-on, mid-way through the wait
-  static uint64_t startUs;
-  static uint16_t steps;
-  RunResult run = RunHeadless(options, [] {
+  uint64_t startUs = 0;
+  uint16_t steps = 0;
+  RunResult run = RunHeadless(options, [&] {
     startUs = NowUs();
     steps = DelayMsUntilInput(1000);
   });
@@ -180,11 +178,11 @@ TEST(Console, DelayMsUntilInputStopsOnAnyInputOrRunsOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    static uint16_t steps;
-    static uint64_t elapsedUs;
+    uint16_t steps = 0;
+    uint64_t elapsedUs = 0;
     RunOptions options;
     options.keys = c.keys;
-    RunHeadless(options, [] {
+    RunHeadless(options, [&] {
       uint64_t startUs = NowUs();
       steps = DelayMsUntilInput(250);
       elapsedUs = NowUs() - startUs;
@@ -207,10 +205,10 @@ TEST(Console, WaitForInputWakesOnAKeyOrAFlagChange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    static uint64_t wokeUs;
+    uint64_t wokeUs = 0;
     RunOptions options;
     options.keys = c.keys;
-    RunHeadless(options, [] {
+    RunHeadless(options, [&] {
       WaitForInput();
       wokeUs = NowUs();
     });
@@ -244,12 +242,10 @@ TEST(Console, PlaceCursorCountsFromOneAndIgnoresPlacesOffTheScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.column} << "," << int{c.row});
-    static uint8_t place[2];
-    place[0] = c.column, place[1] = c.row;
     RunOptions options;
     options.machine.cursorColumn = 2;  // 0-based: column 3, row 4
     options.machine.cursorRow = 3;
-    RunResult run = RunHeadless(options, [] { PlaceCursor(place[0], place[1]); });
+    RunResult run = RunHeadless(options, [&] { PlaceCursor(c.column, c.row); });
     EXPECT_EQ(run.cursorColumn, c.endColumn);
     EXPECT_EQ(run.cursorRow, c.endRow);
   }

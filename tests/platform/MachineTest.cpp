@@ -43,10 +43,10 @@ TEST(CgaStatus, HorizontalRetraceInEveryShownLine) {
 }
 
 TEST(PortIn, StatusPortCostsAMicrosecondOthersReadFF) {
-  static uint8_t other;
-  static uint8_t status;
-  static uint64_t elapsedUs;
-  RunHeadless({}, [] {
+  uint8_t other = 0;
+  uint8_t status = 0;
+  uint64_t elapsedUs = 0;
+  RunHeadless({}, [&] {
     uint64_t startUs = NowUs();
     other = PortIn(0x60);
     status = PortIn(CgaStatusPort);
@@ -63,13 +63,13 @@ TEST(Memory, ProgramFindsTheConfiguredMachine) {
   options.machine.cursorColumn = 4;
   options.machine.cursorRow = 6;
   options.machine.screen = UniformScreen('q', 0x1F);
-  static std::string tail;
-  static uint8_t cr;
-  static uint8_t mode;
-  static uint16_t columns;
-  static uint8_t row, column;
-  static uint8_t cell[2];
-  RunHeadless(options, [] {
+  std::string tail;
+  uint8_t cr = 0;
+  uint8_t mode = 0;
+  uint16_t columns = 0;
+  uint8_t row = 0, column = 0;
+  uint8_t cell[2] = {};
+  RunHeadless(options, [&] {
     uint8_t length = PeekByte(ProgramPrefixSeg, CommandTailOffset);
     tail.assign(reinterpret_cast<const char*>(MemoryAt(ProgramPrefixSeg, CommandTailOffset + 1)),
                 length);
@@ -92,9 +92,9 @@ TEST(Memory, ProgramFindsTheConfiguredMachine) {
 }
 
 TEST(Memory, WordsAreLittleEndianAndSegmentsOverlap) {
-  static uint16_t word;
-  static uint8_t low;
-  RunHeadless({}, [] {
+  uint16_t word = 0;
+  uint8_t low = 0;
+  RunHeadless({}, [&] {
     PokeWord(0x1000, 0x0010, 0xBEEF);
     word = PeekWord(0x1001, 0x0000);  // the same linear address
     low = PeekByte(0x1000, 0x0010);
@@ -119,9 +119,8 @@ TEST(Keyboard, BufferHoldsFifteenKeys) {
 TEST(Keyboard, KeysBeyondAFullBufferAreDroppedAndCounted) {
   RunOptions options;
   options.keys.Gap(0).At(1).Type("abcdefghijklmnopqrst");  // 20 keys at once
-  static std::string read;
-  read.clear();
-  RunResult run = RunHeadless(options, [] {
+  std::string read;
+  RunResult run = RunHeadless(options, [&] {
     DelayMs(5);
     while (KeyAvailable()) read += static_cast<char>(ReadKeyChar());
   });
@@ -130,9 +129,8 @@ TEST(Keyboard, KeysBeyondAFullBufferAreDroppedAndCounted) {
 }
 
 TEST(Keyboard, BufferWrapsAround) {
-  static std::string read;
-  read.clear();
-  RunHeadless({}, [] {
+  std::string read;
+  RunHeadless({}, [&] {
     for (int round = 0; round < 3; ++round) {
       for (char ch = 'a'; ch < 'a' + 10; ++ch)
         PushKeystroke(static_cast<uint8_t>(ch), UsScanOf(ch));
@@ -145,8 +143,8 @@ TEST(Keyboard, BufferWrapsAround) {
 TEST(Keyboard, ShiftFlagsLandInTheDataArea) {
   RunOptions options;
   options.keys.At(3).Press(LeftShift | LeftAlt).At(6).Release(LeftShift);
-  static uint8_t flags[4];
-  RunHeadless(options, [] {
+  uint8_t flags[4] = {};
+  RunHeadless(options, [&] {
     DelayMs(4);
     flags[0] = PeekByte(BiosDataSeg, KbFlags1);
     flags[1] = PeekByte(BiosDataSeg, KbFlags2);
@@ -180,15 +178,14 @@ TEST(Headless, AHangStopsAtTheTimeLimit) {
 TEST(Headless, WaitsJumpTheClockAndShowTheScreen) {
   RunOptions options;
   options.keys.At(7000).Key('k');
-  static uint32_t presents, waits;
-  static uint64_t keyAtUs;
-  RunHeadless(options, [] {
-    auto& host = static_cast<HeadlessHost&>(MachineHost());
+  uint32_t presents = 0, waits = 0;
+  uint64_t keyAtUs = 0;
+  RunHeadless(options, [&] {
     DelayMs(1000);
     ReadKeyChar();
     keyAtUs = NowUs();
-    presents = host.Presents();
-    waits = host.Waits();
+    presents = Headless().Presents();
+    waits = Headless().Waits();
   });
   EXPECT_EQ(keyAtUs, 7'000'000u);
   EXPECT_EQ(presents, 2u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/Exit.h"
 #include "platform/Heap.h"
@@ -40,32 +41,40 @@ TEST(Heap, WithoutAHookAFailedRequestEndsWith203) {
   EXPECT_EQ(run.status, 203);
 }
 
+// The heap's hook and the exit chain take plain function pointers, which capture
+// nothing: what they see is kept here.
+struct HookLog {
+  int calls;           // the heap hook was called
+  uint16_t askedSize;  // the size it was told last
+  std::string order;   // the exit handlers that ran, in order
+  ExitProc next[2];    // the chain each handler puts back
+};
+HookLog hooks;
+
 TEST(Heap, TheHookIsToldTheSizeAndMayAskToTryAgain) {
-  static uint16_t askedSize;
-  static int calls;
-  static void* block;
-  calls = 0;
+  hooks = {};
+  void* block = nullptr;
   RunOptions options;
   options.machine.failAllocation = 1;
-  RunResult run = RunHeadless(options, [] {
+  RunResult run = RunHeadless(options, [&] {
     HeapError = [](uint16_t size) {
-      askedSize = size;
-      ++calls;
+      hooks.askedSize = size;
+      ++hooks.calls;
       return int{HeapRetry};
     };
     block = Allocate(123);
   });
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(askedSize, 123);
+  EXPECT_EQ(hooks.calls, 1);
+  EXPECT_EQ(hooks.askedSize, 123);
   EXPECT_NE(block, nullptr);
 }
 
 TEST(Heap, RequestsBeyondTheHeapSizeFail) {
   RunOptions options;
   options.machine.heapBytes = 100;
-  static void* blocks[3];
-  RunHeadless(options, [] {
+  void* blocks[3] = {};
+  RunHeadless(options, [&] {
     HeapError = [](uint16_t) { return int{HeapReturnNull}; };
     blocks[0] = Allocate(60);
     blocks[1] = Allocate(60);  // 120 > 100
@@ -82,18 +91,16 @@ TEST(Heap, ReleasingWithTheWrongSizeIsAnInvalidPointerOperation) {
   EXPECT_EQ(run.status, 204);
 }
 
-void ExitChainProgram() {
-  static ExitProc next;
-  next = ExitChain;
-  ExitChain = [] {
-    ExitChain = next;
-    PokeByte(ColourVideoSeg, 2 * 80 * 10, 'X');
-  };
-  RaiseFault(231);
-}
-
 TEST(Exit, FaultRunsTheChainAndReportsTheCode) {
-  RunResult run = RunHeadless({}, ExitChainProgram);
+  hooks = {};
+  RunResult run = RunHeadless({}, [] {
+    hooks.next[0] = ExitChain;
+    ExitChain = [] {
+      ExitChain = hooks.next[0];
+      PokeByte(ColourVideoSeg, 2 * 80 * 10, 'X');
+    };
+    RaiseFault(231);
+  });
   EXPECT_EQ(run.status, 231);
   EXPECT_EQ(run.faultCode, 231);
   EXPECT_EQ(run.Char(1, 11), 'X');
@@ -102,24 +109,21 @@ TEST(Exit, FaultRunsTheChainAndReportsTheCode) {
 }
 
 TEST(Exit, HandlersRunNewestFirstEachPuttingBackTheNext) {
-  static std::string order;
-  static ExitProc nextOfFirst;
-  static ExitProc nextOfSecond;
-  order.clear();
+  hooks = {};
   RunResult run = RunHeadless({}, [] {
-    nextOfFirst = ExitChain;
+    hooks.next[0] = ExitChain;
     ExitChain = [] {
-      ExitChain = nextOfFirst;
-      order += '1';
+      ExitChain = hooks.next[0];
+      hooks.order += '1';
     };
-    nextOfSecond = ExitChain;
+    hooks.next[1] = ExitChain;
     ExitChain = [] {
-      ExitChain = nextOfSecond;
-      order += '2';
+      ExitChain = hooks.next[1];
+      hooks.order += '2';
     };
   });
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(order, "21");
+  EXPECT_EQ(hooks.order, "21");
 }
 
 TEST(Exit, StatusIsTheCodesLowByteAndAnOrdinaryEndPrintsNothing) {
@@ -129,24 +133,21 @@ TEST(Exit, StatusIsTheCodesLowByteAndAnOrdinaryEndPrintsNothing) {
   } cases[] = {{0, 0}, {7, 7}, {300, 44}, {-1, 255}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    static int16_t code;
-    code = c.code;
     RunOptions options;
     options.machine.screen = PatternScreen();
-    RunResult run = RunHeadless(options, [] { Halt(code); });
+    RunResult run = RunHeadless(options, [&] { Halt(c.code); });
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.cells, PatternScreen());
   }
 }
 
 TEST(Exit, FaultPlaceNamesTheFileAndLine) {
-  static uint32_t here;
-  static uint32_t line;
-  RunResult run = RunHeadless({}, [] {
+  uint32_t line = 0;
+  RunResult run = RunHeadless({}, [&] {
     line = __LINE__ + 1;
     RaiseFault(200);
   });
-  here = PlaceOf(__FILE__, line);
+  uint32_t here = PlaceOf(__FILE__, line);
   EXPECT_EQ(run.status, 200);
   EXPECT_EQ(run.faultCode, 200);
   EXPECT_EQ(here & 0xFFFF, line);

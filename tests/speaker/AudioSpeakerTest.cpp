@@ -18,9 +18,7 @@
 #include "platform/speaker/AudioSpeaker.h"
 #include "tests/speaker/AudibleHost.h"
 #include "tests/speaker/SoundTour.h"
-#include "ui/Keyboard.h"
-#include "ui/Screen.h"
-#include "ui/Windows.h"
+#include "ui/Toolkit.h"
 
 namespace daltrove {
 namespace {
@@ -110,11 +108,10 @@ TEST(AudioSpeaker, TheDiskDriversFileHoldsTheFourEffects) {
   ScopedEnv file("SDL_DISKAUDIOFILE", path.c_str());
   std::unique_ptr<Speaker> speaker = OpenAudioSpeaker();
   ASSERT_NE(speaker, nullptr);
-  ResetScreenState();
-  ResetWindowState();
+  ResetToolkitState();
   AudibleHost host(speaker.get());
   int status = RunMachine(host, MachineConfig{}, SoundTour);
-  SoundOn = false;
+  ResetToolkitState();
   speaker.reset();  // plays out what is scheduled and closes the file
   std::vector<int16_t> samples = ReadSamples(path);
   std::filesystem::remove(path);

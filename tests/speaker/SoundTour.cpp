@@ -58,7 +58,7 @@ std::vector<double> LoggedLengths(const std::vector<Tone>& log) {
 
 void SoundTour() {
   SoundOn = true;
-  OpenWindow(false, 10, 5, 40, 12, 0x1F, 1, 0x1E);
+  OpenWindow(false, 10, 5, 40, 12, 0x1F, DoubleFrame, 0x1E);
   DelayMs(TourQuietMs);
   CloseWindow();
   DelayMs(TourQuietMs);

@@ -14,7 +14,7 @@
 
 #include "tests/speaker/Analysis.h"
 #include "tests/speaker/SoundTour.h"
-#include "tests/support/Harness.h"
+#include "tests/support/ToolkitRun.h"
 
 namespace daltrove {
 namespace {
@@ -127,7 +127,7 @@ TEST(SpeakerModel, HarmonicsAboveHalfTheRateDoNotFoldBack) {
 // The effects as the toolkit plays them, timed by the headless host's emulated clock
 // (each ToneOn costs 50 us), rendered by the model.
 TEST(SpeakerModel, TheFourEffectsTimedByTheEmulatedClock) {
-  RunResult run = RunHeadless({}, SoundTour);
+  RunResult run = RunToolkit({}, SoundTour);
   ASSERT_EQ(run.status, 0);
   constexpr uint64_t LeadUs = 10000;
   SpeakerModel model(Rate);

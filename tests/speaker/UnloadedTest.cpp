@@ -7,7 +7,7 @@
 #include "platform/speaker/AudioSpeaker.h"
 #include "platform/speaker/SpeakerModel.h"
 #include "tests/speaker/SoundTour.h"
-#include "tests/support/Harness.h"
+#include "tests/support/ToolkitRun.h"
 
 namespace daltrove {
 namespace {
@@ -20,7 +20,7 @@ bool SdlLoaded() {
 
 TEST(AudioSpeaker, SdlIsNotLoadedUntilTheSpeakerIsOpened) {
   EXPECT_FALSE(SdlLoaded());
-  RunResult run = RunHeadless({}, SoundTour);
+  RunResult run = RunToolkit({}, SoundTour);
   SpeakerModel model(AudioSampleRate);
   for (const Tone& tone : run.tones) model.ToneOn(tone.hz, tone.atUs);
   int16_t samples[512];

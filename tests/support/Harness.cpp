@@ -1,12 +1,8 @@
-// The headless run harness.
+// The headless run harness: the machine run, then its last frame and logs read back.
 
 #include "tests/support/Harness.h"
 
 #include "platform/Exit.h"
-#include "ui/Keyboard.h"
-#include "ui/Menu.h"
-#include "ui/Screen.h"
-#include "ui/Windows.h"
 
 namespace daltrove {
 
@@ -31,10 +27,6 @@ std::string RunResult::Row(int row) const {
   return Text(1, row, columns);
 }
 
-bool RunResult::StacksEmpty() const {
-  return runStackEmpty && blockStackEmpty && windowStackEmpty && menuStackEmpty;
-}
-
 std::vector<uint32_t> RunResult::Frequencies() const {
   std::vector<uint32_t> hz;
   for (const Tone& tone : tones) {
@@ -56,10 +48,6 @@ std::string RunResult::Dump() const {
 }
 
 RunResult RunHeadless(const RunOptions& options, const std::function<void()>& program) {
-  ResetMenuState();
-  ResetScreenState();
-  ResetWindowState();
-  SoundOn = false;
   HeadlessHost host(options.keys, options.limitMs * 1000);
   RunResult result{};
   result.status = RunMachine(host, options.machine, program);
@@ -77,13 +65,25 @@ RunResult RunHeadless(const RunOptions& options, const std::function<void()>& pr
   result.reason = host.Reason();
   result.tones = host.Tones();
   result.endUs = host.NowUs();
-  result.runStackEmpty = RunStack == nullptr;
-  result.blockStackEmpty = BlockStack == nullptr;
-  result.windowStackEmpty = WindowStack == nullptr;
-  result.menuStackEmpty = CurrentMenu == nullptr;
   result.heapBytes = host.HeapAtEnd();
   result.keysDropped = host.KeysDropped();
   return result;
+}
+
+Picture& Picture::Put(std::string_view text, int column, int row, uint8_t attr) {
+  size_t cell = size_t{2} * ((row - 1) * columns + (column - 1));
+  for (char ch : text) {
+    cells.at(cell) = static_cast<uint8_t>(ch);
+    cells.at(cell + 1) = attr;
+    cell += 2;
+  }
+  return *this;
+}
+
+Picture& Picture::Paint(int column, int row, int count, uint8_t attr) {
+  size_t cell = size_t{2} * ((row - 1) * columns + (column - 1));
+  for (int i = 0; i < count; ++i) cells.at(cell + 2 * i + 1) = attr;
+  return *this;
 }
 
 std::vector<uint8_t> UniformScreen(uint8_t ch, uint8_t attr, int cells) {

@@ -1,12 +1,15 @@
 // Runs a program on the headless host and reports what a user would see afterwards:
-// cells, attributes, cursor, tones, exit status, and what was left on the four stacks.
+// cells, attributes, cursor, tones and exit status. It knows the emulated PC only, so
+// the platform's tests build without the toolkit.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/Bios.h"
 #include "platform/Machine.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/Script.h"
@@ -34,28 +37,54 @@ struct RunResult {
   uint8_t cursorEnd;
   std::vector<Tone> tones;  // every speaker change, with its time
   uint64_t endUs;           // virtual time when the run stopped
-  bool runStackEmpty;       // the four stacks of the toolkit
-  bool blockStackEmpty;
-  bool windowStackEmpty;
-  bool menuStackEmpty;
-  uint32_t heapBytes;    // heap still held at the end
-  uint32_t keysDropped;  // keys lost to a full keyboard buffer
+  uint32_t heapBytes;       // heap still held at the end
+  uint32_t keysDropped;     // keys lost to a full keyboard buffer
 
   uint8_t Char(int column, int row) const;
   uint8_t Attr(int column, int row) const;
   std::string Text(int column, int row, int length) const;  // characters only
   std::string Row(int row) const;                           // a whole row
-  bool StacksEmpty() const;
   std::vector<uint32_t> Frequencies() const;  // the tones' frequencies, silences left out
   std::string Dump() const;                   // the screen as text, for failure messages
 };
 
-// Runs program from power-on with the toolkit's globals as at program load.
+// Runs program from power-on on a machine built from options. The program may capture
+// the test's variables to hand back what it saw inside the run.
 RunResult RunHeadless(const RunOptions& options, const std::function<void()>& program);
 
 // A screen of cells for MachineConfig::screen: every cell ch in attr, or a pattern that
 // differs cell by cell so that a restore in the wrong place shows.
 std::vector<uint8_t> UniformScreen(uint8_t ch, uint8_t attr, int cells = 2000);
 std::vector<uint8_t> PatternScreen(int cells = 2000);
+
+// A screen as a test expects to see it, drawn as the program draws: texts put at a place
+// in an attribute, attributes painted over cells. Compared whole with a run's cells.
+struct Picture {
+  std::vector<uint8_t> cells;  // character/attribute pairs, row after row
+  int columns = 80;
+
+  Picture& Put(std::string_view text, int column, int row, uint8_t attr);
+  Picture& Paint(int column, int row, int count, uint8_t attr);
+};
+
+// A text filled out with spaces to a number of cells, as the screen shows it.
+inline std::string Padded(std::string text, size_t cells) {
+  text.resize(cells, ' ');
+  return text;
+}
+
+// The time of a script's last event, in milliseconds.
+inline uint64_t LastKeyMs(const Script& keys) {
+  return keys.Events().back().atUs / 1000;
+}
+
+// From inside a running program: its host, and the 2000 cells of video memory now.
+inline HeadlessHost& Headless() {
+  return static_cast<HeadlessHost&>(MachineHost());
+}
+inline std::vector<uint8_t> ScreenNow() {
+  const uint8_t* cells = MemoryAt(VideoSegmentOfMode(), 0);
+  return {cells, cells + 4000};
+}
 
 }  // namespace daltrove

@@ -9,7 +9,7 @@
 #include "platform/Console.h"
 #include "platform/Exit.h"
 #include "platform/Heap.h"
-#include "tests/support/Harness.h"
+#include "tests/support/ToolkitRun.h"
 #include "ui/FatalError.h"
 #include "ui/Screen.h"
 
@@ -91,16 +91,14 @@ TEST(FatalErrorHandler, ShowsPlaceAndMessageForEachKindOfCode) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.code);
-    static uint16_t code;
-    static uint32_t line;
-    code = c.code;
+    uint32_t line = 0;
     RunOptions options;
     options.machine.screen = PatternScreen();
-    RunResult run = RunHeadless(options, [] {
+    RunResult run = RunToolkit(options, [&] {
       InstallAllocationPolicy();
       InstallFatalErrorHandler();
       line = __LINE__;
-      RaiseFault(code, __FILE__, line);
+      RaiseFault(c.code, __FILE__, line);
     });
     EXPECT_EQ(run.status, c.code & 0xFF);
     EXPECT_EQ(run.reason, StopReason::Exited);
@@ -110,7 +108,7 @@ TEST(FatalErrorHandler, ShowsPlaceAndMessageForEachKindOfCode) {
 }
 
 TEST(FatalErrorHandler, PlaceShowsBothHalvesInHex) {
-  RunResult run = RunHeadless({}, [] {
+  RunResult run = RunToolkit({}, [] {
     InstallAllocationPolicy();
     InstallFatalErrorHandler();
     FaultLocation = 0x012304A5;
@@ -137,7 +135,7 @@ TEST(FatalErrorHandler, MonochromeAdapterGetsMode7ColourAdaptersMode2) {
     options.machine.adapter = c.adapter;
     options.machine.tallScreen = true;  // the error screen has 25 rows all the same
     options.machine.screen = PatternScreen();
-    RunResult run = RunHeadless(options, [] {
+    RunResult run = RunToolkit(options, [] {
       InstallAllocationPolicy();
       InstallFatalErrorHandler();
       ScreenBegin();
@@ -151,7 +149,8 @@ TEST(FatalErrorHandler, MonochromeAdapterGetsMode7ColourAdaptersMode2) {
   }
 }
 
-// A handler installed before the fatal-error handler, to show that the chain goes on.
+// A handler installed before the fatal-error handler, to show that the chain goes on. An
+// exit handler is a plain function pointer, so the chain it puts back is kept here.
 ExitProc nextAfterMarker = nullptr;
 void MarkerHandler() {
   ExitChain = nextAfterMarker;
@@ -161,7 +160,7 @@ void MarkerHandler() {
 TEST(FatalErrorHandler, OrdinaryEndShowsNothingAndTheChainGoesOn) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run = RunHeadless(options, [] {
+  RunResult run = RunToolkit(options, [] {
     nextAfterMarker = ExitChain;
     ExitChain = MarkerHandler;
     InstallAllocationPolicy();
@@ -170,21 +169,13 @@ TEST(FatalErrorHandler, OrdinaryEndShowsNothingAndTheChainGoesOn) {
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.mode, 3);
-  std::vector<uint8_t> expected = PatternScreen();
-  auto put = [&expected](const std::string& text, int column, int row, uint8_t attr) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      size_t cell = (row - 1) * 80 + (column - 1) + i;
-      expected[2 * cell] = static_cast<uint8_t>(text[i]);
-      expected[2 * cell + 1] = attr;
-    }
-  };
-  put("still here", 30, 12, 0x1E);
-  put("chain ran", 1, 1, 0x70);
-  EXPECT_EQ(run.cells, expected) << run.Dump();
+  Picture expected{PatternScreen()};
+  expected.Put("still here", 30, 12, 0x1E).Put("chain ran", 1, 1, 0x70);
+  EXPECT_EQ(run.cells, expected.cells) << run.Dump();
 }
 
 TEST(FatalErrorHandler, AfterTheBoxTheChainGoesOnWithoutARunTimeMessage) {
-  RunResult run = RunHeadless({}, [] {
+  RunResult run = RunToolkit({}, [] {
     nextAfterMarker = ExitChain;
     ExitChain = MarkerHandler;
     InstallAllocationPolicy();
@@ -200,57 +191,13 @@ TEST(FatalErrorHandler, AfterTheBoxTheChainGoesOnWithoutARunTimeMessage) {
 TEST(FatalErrorHandler, HaltWithoutAPlaceShowsNothing) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run = RunHeadless(options, [] {
+  RunResult run = RunToolkit(options, [] {
     InstallAllocationPolicy();
     InstallFatalErrorHandler();
     Halt(7);
   });
   EXPECT_EQ(run.status, 7);
   EXPECT_EQ(run.cells, PatternScreen());
-}
-
-// A failed allocation in a saved area never comes back to its caller.
-bool returned = false;
-
-TEST(AllocationFailure, SaveBlockEndsWith230AndTheErrorBox) {
-  for (uint32_t failing : {1u, 2u}) {  // the record, then its cells
-    SCOPED_TRACE(failing);
-    RunOptions options;
-    options.machine.failAllocation = failing;
-    options.machine.screen = PatternScreen();
-    returned = false;
-    RunResult run = RunHeadless(options, [] {
-      InstallAllocationPolicy();
-      InstallFatalErrorHandler();
-      SaveBlock(10, 5, 20, 8);
-      returned = true;
-    });
-    EXPECT_FALSE(returned);
-    EXPECT_EQ(run.status, 230);
-    EXPECT_EQ(run.faultCode, 230);
-    EXPECT_TRUE(run.blockStackEmpty);
-    EXPECT_EQ(run.Text(10, 23, 45), std::string("Window") + Suffix);
-    EXPECT_EQ(run.Char(4, 19), 220);
-  }
-}
-
-TEST(AllocationFailure, SaveRunEndsWith230AndPushesNothing) {
-  for (uint32_t failing : {1u, 2u}) {  // the cells, then the record
-    SCOPED_TRACE(failing);
-    RunOptions options;
-    options.machine.failAllocation = failing;
-    returned = false;
-    RunResult run = RunHeadless(options, [] {
-      InstallAllocationPolicy();
-      InstallFatalErrorHandler();
-      ScreenBegin();
-      returned = true;
-    });
-    EXPECT_FALSE(returned);
-    EXPECT_EQ(run.status, 230);
-    EXPECT_TRUE(run.runStackEmpty);
-    EXPECT_EQ(run.Text(10, 23, 6), "Window");
-  }
 }
 
 }  // namespace

@@ -3,22 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Console.h"
 #include "platform/Machine.h"
-#include "tests/support/Harness.h"
-#include "tests/ui/Probe.h"
+#include "tests/support/ToolkitRun.h"
 #include "ui/Keyboard.h"
 
 namespace daltrove {
 namespace {
 
 using namespace stroke;
-
-// What a wait gave back and when, for the program lambdas.
-KeyCode result;
-uint64_t calledUs;
-uint64_t returnedUs;
-bool keyLeft;  // a key still waited after the wait
 
 TEST(ReadKeyCode, CharacterOrScanCodePlus128) {
   const struct {
@@ -34,7 +29,8 @@ TEST(ReadKeyCode, CharacterOrScanCodePlus128) {
     SCOPED_TRACE(c.name);
     RunOptions options;
     options.keys.At(5).Key(c.key);
-    RunResult run = RunHeadless(options, [] { result = ReadKeyCode(); });
+    KeyCode result = 0;
+    RunResult run = RunToolkit(options, [&] { result = ReadKeyCode(); });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(result, c.code);
   }
@@ -43,7 +39,8 @@ TEST(ReadKeyCode, CharacterOrScanCodePlus128) {
 TEST(ReadKeyCode, CtrlBreakReadsAs128) {
   RunOptions options;
   options.keys.At(5).CtrlBreak();
-  RunResult run = RunHeadless(options, [] {
+  KeyCode result = 0;
+  RunResult run = RunToolkit(options, [&] {
     BreakCheck = false;
     result = ReadKeyCode();
   });
@@ -77,11 +74,9 @@ TEST(ModifierDown, OnlyHeldModifierKeysCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.flags);
-    static uint16_t flags;
-    static bool down;
-    flags = c.flags;
-    RunHeadless({}, [] {
-      SetShiftFlags(static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8));
+    bool down = false;
+    RunToolkit({}, [&] {
+      SetShiftFlags(static_cast<uint8_t>(c.flags), static_cast<uint8_t>(c.flags >> 8));
       down = ModifierDown();
     });
     EXPECT_EQ(down, c.down);
@@ -95,13 +90,21 @@ struct WaitCase {
   uint64_t notBeforeUs;  // the wait ends at this time or within a millisecond after it
 };
 
-// Runs one case of a wait; the programs that wait 5 ms first make keys at 0 come before
-// the wait is called.
-void RunWait(const WaitCase& c, void (*program)()) {
+// Runs one case of a wait, called after leadMs; a lead of 5 ms makes keys at 0 come
+// before the wait is called.
+void RunWait(const WaitCase& c, uint16_t leadMs, const std::function<KeyCode()>& wait) {
   SCOPED_TRACE(c.name);
   RunOptions options;
   options.keys = c.keys;
-  RunResult run = RunHeadless(options, program);
+  KeyCode result = 0;
+  uint64_t returnedUs = 0;
+  bool keyLeft = true;  // a key still waited after the wait
+  RunResult run = RunToolkit(options, [&] {
+    DelayMs(leadMs);
+    result = wait();
+    returnedUs = NowUs();
+    keyLeft = KeyAvailable();
+  });
   EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
   EXPECT_EQ(result, c.result);
   EXPECT_GE(returnedUs, c.notBeforeUs);
@@ -125,14 +128,7 @@ TEST(WaitKey, DrainsThenReturnsTheLastKeyOrZeroForAModifier) {
       {"a lock state changing is no key", Script{}.At(100).Press(CapsLockState).At(200).Key(Esc),
        27, 200'000},
   };
-  for (const WaitCase& c : cases) {
-    RunWait(c, [] {
-      DelayMs(5);
-      result = WaitKey(nullptr);
-      returnedUs = NowUs();
-      keyLeft = KeyAvailable();
-    });
-  }
+  for (const WaitCase& c : cases) RunWait(c, 5, [] { return WaitKey(nullptr); });
 }
 
 TEST(PauseKey, DrainsThenEndsAtAKeyAModifierOrTheCount) {
@@ -143,20 +139,17 @@ TEST(PauseKey, DrainsThenEndsAtAKeyAModifierOrTheCount) {
       {"Shift gives 0", Script{}.At(1000).Press(RightShift), 0, 1'000'000},
       {"the last of several keys", Script{}.Gap(0).At(20).Keys({Up, Down, Enter}), 13, 20'000},
   };
-  for (const WaitCase& c : cases) {
-    RunWait(c, [] {
-      DelayMs(5);
-      result = PauseKey(60000, nullptr);
-      returnedUs = NowUs();
-      keyLeft = KeyAvailable();
-    });
-  }
+  for (const WaitCase& c : cases) RunWait(c, 5, [] { return PauseKey(60000, nullptr); });
 }
 
 TEST(PauseKey, ZeroDrainsAndReturnsAtOnce) {
   RunOptions options;
   options.keys.At(0).Key('a').Key('b');
-  RunResult run = RunHeadless(options, [] {
+  KeyCode result = 0;
+  uint64_t calledUs = 0;
+  uint64_t returnedUs = 0;
+  bool keyLeft = true;
+  RunResult run = RunToolkit(options, [&] {
     DelayMs(100);
     calledUs = NowUs();
     result = PauseKey(0, nullptr);
@@ -188,19 +181,16 @@ TEST(PauseKeyGuarded, KeysInTheFirstQuarterAreLostTheFirstAfterEndsIt) {
        Script{}.At(1000).Press(LeftShift).At(6000).Release(LeftShift).At(7500).Key('k'), 0,
        17'000'000},
   };
-  for (const WaitCase& c : cases) {
-    RunWait(c, [] {
-      result = PauseKeyGuarded(12000, nullptr);
-      returnedUs = NowUs();
-      keyLeft = KeyAvailable();
-    });
-  }
+  for (const WaitCase& c : cases) RunWait(c, 0, [] { return PauseKeyGuarded(12000, nullptr); });
 }
 
 TEST(PauseKeyGuarded, UnderFourMillisecondsAWaitingKeyEndsItAfterOneStep) {
   RunOptions options;
   options.keys.At(0).Key('q');
-  RunResult run = RunHeadless(options, [] {
+  KeyCode result = 0;
+  uint64_t calledUs = 0;
+  uint64_t returnedUs = 0;
+  RunResult run = RunToolkit(options, [&] {
     DelayMs(5);
     calledUs = NowUs();
     result = PauseKeyGuarded(3, nullptr);
@@ -212,7 +202,8 @@ TEST(PauseKeyGuarded, UnderFourMillisecondsAWaitingKeyEndsItAfterOneStep) {
   EXPECT_LT(returnedUs - calledUs, 2000u);
 }
 
-// Idle procedures are called once a step in the pauses, over and over in WaitKey.
+// Idle procedures are called once a step in the pauses, over and over in WaitKey. An
+// idle procedure is a plain function pointer, so it counts here.
 uint32_t idleCalls;
 void CountIdle() {
   ++idleCalls;
@@ -234,12 +225,13 @@ TEST(IdleProc, CalledOnceAStepOfThePauses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    static KeyCode (*wait)();
-    wait = c.wait;
     idleCalls = 0;
-    RunResult run = RunHeadless({}, [] {
+    KeyCode result = 0;
+    uint64_t calledUs = 0;
+    uint64_t returnedUs = 0;
+    RunResult run = RunToolkit({}, [&] {
       calledUs = NowUs();
-      result = wait();
+      result = c.wait();
       returnedUs = NowUs();
     });
     EXPECT_EQ(run.status, 0);
@@ -253,7 +245,8 @@ TEST(IdleProc, WaitKeyCallsItUntilAKeyComes) {
   RunOptions options;
   options.keys.At(20).Key('k');
   idleCalls = 0;
-  RunResult run = RunHeadless(options, [] { result = WaitKey(CountIdleAndWait); });
+  KeyCode result = 0;
+  RunResult run = RunToolkit(options, [&] { result = WaitKey(CountIdleAndWait); });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(result, 'k');
   EXPECT_GE(idleCalls, 19u);
@@ -263,7 +256,7 @@ TEST(IdleProc, WaitKeyCallsItUntilAKeyComes) {
 TEST(IdleProc, PauseStepsCountIdleTimeToo) {
   // Each step is the idle procedure's millisecond plus the pause's own: 50 steps, 100 ms.
   idleCalls = 0;
-  RunResult run = RunHeadless({}, [] { result = PauseKey(50, CountIdleAndWait); });
+  RunResult run = RunToolkit({}, [] { PauseKey(50, CountIdleAndWait); });
   EXPECT_EQ(idleCalls, 50u);
   EXPECT_GE(run.endUs, 100'000u);
   EXPECT_LT(run.endUs, 101'000u);
@@ -271,9 +264,6 @@ TEST(IdleProc, PauseStepsCountIdleTimeToo) {
 
 // Without an idle procedure a wait sleeps in the host: a handful of wakeups, not one
 // per millisecond.
-uint32_t waitsBefore;
-uint32_t waitsAfter;
-
 TEST(Waits, SleepInsteadOfPolling) {
   const struct {
     const char* name;
@@ -287,13 +277,13 @@ TEST(Waits, SleepInsteadOfPolling) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    static KeyCode (*wait)();
-    wait = c.wait;
     RunOptions options;
     options.keys = c.keys;
-    RunResult run = RunHeadless(options, [] {
+    uint32_t waitsBefore = 0;
+    uint32_t waitsAfter = 0;
+    RunResult run = RunToolkit(options, [&] {
       waitsBefore = Headless().Waits();
-      wait();
+      c.wait();
       waitsAfter = Headless().Waits();
     });
     EXPECT_EQ(run.status, 0);

@@ -9,8 +9,7 @@
 #include "platform/Bios.h"
 #include "platform/Console.h"
 #include "platform/Heap.h"
-#include "tests/support/Harness.h"
-#include "tests/ui/Probe.h"
+#include "tests/support/ToolkitRun.h"
 #include "ui/Screen.h"
 
 namespace daltrove {
@@ -42,12 +41,9 @@ TEST(WriteHighlighted, MarkersSwitchAttributesAndTakeNoCell) {
   };
   for (const HighlightCase& c : cases) {
     SCOPED_TRACE(c.text);
-    static const HighlightCase* current;
-    current = &c;
     RunOptions options;
     options.machine.screen = UniformScreen('.', 0x07);
-    RunResult run =
-        RunHeadless(options, [] { WriteHighlighted(current->text, 5, 3, 0x1F, '~', 0x1E); });
+    RunResult run = RunToolkit(options, [&] { WriteHighlighted(c.text, 5, 3, 0x1F, '~', 0x1E); });
     std::string cells = c.cells;
     EXPECT_EQ(run.Text(5, 3, static_cast<int>(cells.size()) + 1), cells + ".");
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -57,14 +53,14 @@ TEST(WriteHighlighted, MarkersSwitchAttributesAndTakeNoCell) {
 }
 
 TEST(WriteAt, RunPastTheRowEndGoesOnAtTheNextRow) {
-  RunResult run = RunHeadless({}, [] { WriteAt("0123456789", 75, 2, 0x4E); });
+  RunResult run = RunToolkit({}, [] { WriteAt("0123456789", 75, 2, 0x4E); });
   EXPECT_EQ(run.Text(75, 2, 6), "012345");
   EXPECT_EQ(run.Text(1, 3, 4), "6789");
   EXPECT_EQ(run.Attr(4, 3), 0x4E);
 }
 
 TEST(WriteHighlighted, SameAttributesWriteEverythingInThatAttribute) {
-  RunResult run = RunHeadless({}, [] { WriteHighlighted("~a~b~c", 1, 1, 0x2A, '~', 0x2A); });
+  RunResult run = RunToolkit({}, [] { WriteHighlighted("~a~b~c", 1, 1, 0x2A, '~', 0x2A); });
   EXPECT_EQ(run.Text(1, 1, 4), "abc ");
   for (int column = 1; column <= 3; ++column) EXPECT_EQ(run.Attr(column, 1), 0x2A);
 }
@@ -72,7 +68,7 @@ TEST(WriteHighlighted, SameAttributesWriteEverythingInThatAttribute) {
 TEST(WriteAt, EmptyTextWritesNothing) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run = RunHeadless(options, [] { WriteAt("", 10, 10, 0x70); });
+  RunResult run = RunToolkit(options, [] { WriteAt("", 10, 10, 0x70); });
   EXPECT_EQ(run.cells, PatternScreen());
 }
 
@@ -80,11 +76,9 @@ TEST(PaintAttr, ChangesOnlyCountAttributeBytes) {
   const struct { uint16_t count; } cases[] = {{0}, {2}, {85}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
-    static uint16_t count;
-    count = c.count;
     RunOptions options;
     options.machine.screen = PatternScreen();
-    RunResult run = RunHeadless(options, [] { PaintAttr(78, 3, count, 0x5D); });
+    RunResult run = RunToolkit(options, [&] { PaintAttr(78, 3, c.count, 0x5D); });
     std::vector<uint8_t> expected = PatternScreen();
     for (int i = 0; i < c.count; ++i) expected[2 * (2 * 80 + 77 + i) + 1] = 0x5D;
     EXPECT_EQ(run.cells, expected);
@@ -95,7 +89,7 @@ TEST(FillScreen, ExactlyTwoThousandCellsFromTheStart) {
   RunOptions options;
   options.machine.tallScreen = true;  // 50 rows: the fill stops after row 25
   options.machine.screen = PatternScreen(4000);
-  RunResult run = RunHeadless(options, [] { FillScreen(176, 0x19); });
+  RunResult run = RunToolkit(options, [] { FillScreen(176, 0x19); });
   ASSERT_EQ(run.rows, 50);
   std::vector<uint8_t> expected = PatternScreen(4000);
   for (int i = 0; i < 2000; ++i) expected[2 * i] = 176, expected[2 * i + 1] = 0x19;
@@ -105,9 +99,9 @@ TEST(FillScreen, ExactlyTwoThousandCellsFromTheStart) {
 TEST(FillScreen, FortyColumnsFillsFiftyRowsOfMemory) {
   RunOptions options;
   options.machine.mode = 1;
-  static uint8_t last[2];
-  static uint8_t after[2];
-  RunHeadless(options, [] {
+  uint8_t last[2] = {};
+  uint8_t after[2] = {};
+  RunToolkit(options, [&] {
     FillScreen('#', 0x21);
     last[0] = PeekByte(ColourVideoSeg, 3998), last[1] = PeekByte(ColourVideoSeg, 3999);
     after[0] = PeekByte(ColourVideoSeg, 4000), after[1] = PeekByte(ColourVideoSeg, 4001);
@@ -127,8 +121,8 @@ TEST(WriteAt, CellsFollowTheModeAndColumnCount) {
     SCOPED_TRACE(int{c.mode});
     RunOptions options;
     options.machine.mode = c.mode;
-    static uint16_t segment;
-    RunResult run = RunHeadless(options, [] {
+    uint16_t segment = 0;
+    RunResult run = RunToolkit(options, [&] {
       WriteAt("xy", 2, 3, 0x0F);
       segment = VideoSegment();
     });
@@ -142,7 +136,7 @@ TEST(WriteAt, CellsFollowTheModeAndColumnCount) {
 TEST(SaveRun, RestoreElsewhereCopiesTheCells) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run = RunHeadless(options, [] {
+  ToolkitResult run = RunToolkit(options, [] {
     SaveRun(70, 2, 15);  // runs on into row 3
     RestoreRun(5, 20);
   });
@@ -156,8 +150,8 @@ TEST(SaveRun, RestoreElsewhereCopiesTheCells) {
 TEST(SaveRun, LastSavedFirstRestoredAndZeroCellsPushesARecord) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  static bool pushed;
-  RunResult run = RunHeadless(options, [] {
+  bool pushed = false;
+  ToolkitResult run = RunToolkit(options, [&] {
     SaveRun(1, 1, 3);
     SaveRun(1, 2, 0);
     pushed = RunStack != nullptr && RunStack->count == 0 && RunStack->next != nullptr;
@@ -176,7 +170,7 @@ TEST(SaveRun, LastSavedFirstRestoredAndZeroCellsPushesARecord) {
 TEST(SaveBlock, RestoreElsewherePutsTheRectangleThere) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run = RunHeadless(options, [] {
+  ToolkitResult run = RunToolkit(options, [] {
     SaveBlock(10, 5, 13, 7);
     RestoreBlock(60, 20);
   });
@@ -191,11 +185,10 @@ TEST(SaveBlock, RestoreElsewherePutsTheRectangleThere) {
 TEST(SaveBlock, InvertedRectanglePushesNothing) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  static uint32_t heapAfterSaves;
-  RunResult run = RunHeadless(options, [] {
+  ToolkitResult run = RunToolkit(options, [] {
     SaveBlock(1, 1, 2, 1);
     WriteAt("ab", 1, 1, 0x70);
-    heapAfterSaves = HeapBytesInUse();
+    uint32_t heapAfterSaves = HeapBytesInUse();
     SaveBlock(10, 5, 9, 7);   // right < left
     SaveBlock(10, 5, 12, 4);  // bottom < top
     EXPECT_EQ(HeapBytesInUse(), heapAfterSaves);
@@ -218,13 +211,13 @@ TEST(Cursor, OnIsABlockForTheModeOffIsOffTheScreen) {
     options.machine.mode = c.mode;
     options.machine.cursorColumn = 12;
     options.machine.cursorRow = 4;
-    RunResult on = RunHeadless(options, [] { CursorOn(); });
+    RunResult on = RunToolkit(options, [] { CursorOn(); });
     EXPECT_EQ(on.cursorStart, c.start);
     EXPECT_EQ(on.cursorEnd, c.end);
     EXPECT_EQ(on.cursorColumn, 13) << "CursorOn does not move the cursor";
     EXPECT_EQ(on.cursorRow, 5);
     EXPECT_TRUE(on.cursorVisible);
-    RunResult off = RunHeadless(options, [] {
+    RunResult off = RunToolkit(options, [] {
       CursorOn();
       CursorOff();
     });
@@ -235,8 +228,8 @@ TEST(Cursor, OnIsABlockForTheModeOffIsOffTheScreen) {
 }
 
 TEST(Cursor, PlacedAndReadBackZeroBased) {
-  static uint8_t got[4];
-  RunResult run = RunHeadless({}, [] {
+  uint8_t got[4] = {};
+  RunResult run = RunToolkit({}, [&] {
     SetCursorShape(3, 9);
     SetCursorPos(0, 79, 24);
     GetCursor(0, got[0], got[1], got[2], got[3]);
@@ -251,24 +244,26 @@ TEST(Cursor, PlacedAndReadBackZeroBased) {
 
 // The user's screen, cursor and mode, as ScreenBegin finds them and ScreenEnd gives back.
 struct Between {
-  uint8_t mode;
-  uint16_t lastTextMode;
-  bool cursorOff;
-  bool runSaved;
+  uint8_t mode;           // the BIOS mode the toolkit works in
+  uint16_t lastTextMode;  // as the run time records it
+  bool cursorOff;         // the cursor put off the screen
+  bool runSaved;          // the whole screen on the run stack
 };
-Between between;
 
-void BeginAndEnd() {
-  ScreenBegin();
-  between.mode = BiosVideoMode();
-  between.lastTextMode = LastTextMode;
-  between.cursorOff = PeekByte(BiosDataSeg, CursorPosWord) == 0xFF &&
-                      PeekByte(BiosDataSeg, CursorPosWord + 1) == 0xFF;
-  between.runSaved = RunStack != nullptr && RunStack->count == 2000;
-  FillScreen(176, 0x17);
-  WriteAt("working", 1, 1, 0x70);
-  SetCursorShape(0, 7);
-  ScreenEnd();
+// ScreenBegin, a screen of the program's own, ScreenEnd; between them what was found.
+ToolkitResult BeginAndEnd(const RunOptions& options, Between& between) {
+  return RunToolkit(options, [&] {
+    ScreenBegin();
+    between.mode = BiosVideoMode();
+    between.lastTextMode = LastTextMode;
+    between.cursorOff = PeekByte(BiosDataSeg, CursorPosWord) == 0xFF &&
+                        PeekByte(BiosDataSeg, CursorPosWord + 1) == 0xFF;
+    between.runSaved = RunStack != nullptr && RunStack->count == 2000;
+    FillScreen(176, 0x17);
+    WriteAt("working", 1, 1, 0x70);
+    SetCursorShape(0, 7);
+    ScreenEnd();
+  });
 }
 
 TEST(ScreenBeginEnd, GiveBackModeCursorAndCells) {
@@ -292,8 +287,8 @@ TEST(ScreenBeginEnd, GiveBackModeCursorAndCells) {
     options.machine.cursorRow = 9;
     options.machine.cursorStart = 4;
     options.machine.cursorEnd = 11;
-    between = Between{};
-    RunResult run = RunHeadless(options, BeginAndEnd);
+    Between between{};
+    ToolkitResult run = BeginAndEnd(options, between);
     EXPECT_EQ(between.mode, c.workingMode);
     EXPECT_TRUE(between.cursorOff);
     EXPECT_TRUE(between.runSaved);
@@ -317,7 +312,8 @@ TEST(ScreenBeginEnd, GiveBackModeCursorAndCells) {
 TEST(ScreenBeginEnd, TallModeIsKeptAndRecorded) {
   RunOptions options;
   options.machine.tallScreen = true;
-  RunHeadless(options, BeginAndEnd);
+  Between between{};
+  BeginAndEnd(options, between);
   EXPECT_EQ(between.mode, 3);
   EXPECT_EQ(between.lastTextMode, 3 | Font8x8);
 }
@@ -326,10 +322,10 @@ TEST(ScreenEnd, WithoutBeginOrASecondTimeDoesNothing) {
   RunOptions options;
   options.machine.mode = 1;
   options.machine.screen = PatternScreen(1000);
-  RunResult once = RunHeadless(options, [] { ScreenEnd(); });
+  RunResult once = RunToolkit(options, [] { ScreenEnd(); });
   EXPECT_EQ(once.mode, 1);
   EXPECT_EQ(once.cells, PatternScreen(1000));
-  RunResult twice = RunHeadless(options, [] {
+  RunResult twice = RunToolkit(options, [] {
     ScreenBegin();
     ScreenEnd();
     SelectTextMode(3);

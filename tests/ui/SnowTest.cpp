@@ -14,8 +14,7 @@
 
 #include "platform/Console.h"
 #include "platform/Machine.h"
-#include "tests/support/Harness.h"
-#include "tests/ui/Probe.h"
+#include "tests/support/ToolkitRun.h"
 #include "ui/Screen.h"
 #include "ui/Windows.h"
 
@@ -25,60 +24,57 @@ namespace {
 constexpr uint8_t AnyRetrace = 0x01;
 constexpr uint8_t VerticalRetrace = 0x08;
 
-struct Watch {
-  bool on = false;
-  std::vector<uint8_t> seen;      // video memory at the last look
-  uint32_t accesses = 0;          // cells found changed, one look at a time
-  bool accessBefore = false;      // an access was seen since the watch began
-  bool clearSinceAccess = false;  // a read found bit 0 clear since the last access
-  std::vector<std::string> faults;
+// Watches video memory from inside a run, between Start and Stop.
+class Watch {
+ public:
+  void Start() {
+    const uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
+    seen_.assign(video, video + 4000);
+    Headless().ObserveTime([this](uint64_t fromUs, uint64_t toUs) { Time(fromUs, toUs); });
+  }
+  void Stop() {
+    LookForAccess(NowUs());  // the last access, made after the last read
+    Headless().ObserveTime(nullptr);
+  }
+
+  uint32_t accesses = 0;            // cells found changed, one look at a time
+  std::vector<std::string> faults;  // the first few slips seen
+
+ private:
+  void Fault(const std::string& what, uint64_t atUs) {
+    if (faults.size() < 5) faults.push_back(what + " at " + std::to_string(atUs) + " us");
+  }
+
+  // Looks at video memory at nowUs: the cells that changed were written at nowUs.
+  void LookForAccess(uint64_t nowUs) {
+    const uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
+    if (std::memcmp(video, seen_.data(), seen_.size()) == 0) return;
+    int changed = 0;
+    for (size_t i = 0; i < seen_.size(); i += 2) {
+      if (video[i] != seen_[i] || video[i + 1] != seen_[i + 1]) ++changed;
+    }
+    if (changed > 1) Fault(std::to_string(changed) + " cells in one access", nowUs);
+    uint8_t status = CgaStatus(nowUs);
+    if ((status & (AnyRetrace | VerticalRetrace)) == 0) Fault("access outside a retrace", nowUs);
+    if ((status & VerticalRetrace) == 0 && accessBefore_ && !clearSinceAccess_) {
+      Fault("two accesses in one horizontal retrace", nowUs);
+    }
+    accesses += changed;
+    accessBefore_ = true;
+    clearSinceAccess_ = false;
+    seen_.assign(video, video + seen_.size());
+  }
+
+  void Time(uint64_t fromUs, uint64_t toUs) {
+    LookForAccess(fromUs);
+    if (InterruptsEnabled()) Fault("time passed with interrupts on", fromUs);
+    if ((CgaStatus(toUs) & AnyRetrace) == 0) clearSinceAccess_ = true;
+  }
+
+  std::vector<uint8_t> seen_;      // video memory at the last look
+  bool accessBefore_ = false;      // an access was seen since the watch began
+  bool clearSinceAccess_ = false;  // a read found bit 0 clear since the last access
 };
-Watch watch;
-
-void Fault(const std::string& what, uint64_t atUs) {
-  if (watch.faults.size() < 5) watch.faults.push_back(what + " at " + std::to_string(atUs) + " us");
-}
-
-// Looks at video memory at nowUs: the cells that changed were written at nowUs.
-void LookForAccess(uint64_t nowUs) {
-  const uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
-  if (std::memcmp(video, watch.seen.data(), watch.seen.size()) == 0) return;
-  int changed = 0;
-  for (size_t i = 0; i < watch.seen.size(); i += 2) {
-    if (video[i] != watch.seen[i] || video[i + 1] != watch.seen[i + 1]) ++changed;
-  }
-  if (changed > 1) Fault(std::to_string(changed) + " cells in one access", nowUs);
-  uint8_t status = CgaStatus(nowUs);
-  if ((status & (AnyRetrace | VerticalRetrace)) == 0) Fault("access outside a retrace", nowUs);
-  if ((status & VerticalRetrace) == 0 && watch.accessBefore && !watch.clearSinceAccess) {
-    Fault("two accesses in one horizontal retrace", nowUs);
-  }
-  watch.accesses += changed;
-  watch.accessBefore = true;
-  watch.clearSinceAccess = false;
-  watch.seen.assign(video, video + watch.seen.size());
-}
-
-void WatchTime(uint64_t fromUs, uint64_t toUs) {
-  if (!watch.on) return;
-  LookForAccess(fromUs);
-  if (InterruptsEnabled()) Fault("time passed with interrupts on", fromUs);
-  if ((CgaStatus(toUs) & AnyRetrace) == 0) watch.clearSinceAccess = true;
-}
-
-void StartWatch() {
-  const uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
-  watch = Watch{};
-  watch.seen.assign(video, video + 4000);
-  watch.on = true;
-  Headless().ObserveTime(WatchTime);
-}
-
-void StopWatch() {
-  LookForAccess(NowUs());  // the last access, made after the last read
-  watch.on = false;
-  Headless().ObserveTime(nullptr);
-}
 
 struct OperationCase {
   const char* name;
@@ -118,23 +114,20 @@ TEST(RetraceWait, EveryAccessInARetraceOneCellAtATime) {
     // in the lines after it.
     for (uint32_t startUs : {0u, 3'340u, 14'300u, 15'300u, 16'660u}) {
       SCOPED_TRACE(testing::Message() << c.name << " from " << startUs << " us");
-      static const OperationCase* current;
-      static uint32_t start;
-      static uint64_t elapsedUs;
-      current = &c;
-      start = startUs;
       RunOptions options;
       options.machine.adapter = Adapter::Cga;
       options.machine.screen = PatternScreen();
-      RunResult run = RunHeadless(options, [] {
+      Watch watch;
+      uint64_t elapsedUs = 0;
+      RunResult run = RunToolkit(options, [&] {
         SnowCheck = false;
-        current->prepare();
+        c.prepare();
         SnowCheck = true;
-        PassUs(start);
-        StartWatch();
-        current->operation();
-        elapsedUs = NowUs() - start;
-        StopWatch();
+        PassUs(startUs);
+        watch.Start();
+        c.operation();
+        elapsedUs = NowUs() - startUs;
+        watch.Stop();
       });
       ASSERT_EQ(run.status, 0);
       EXPECT_TRUE(watch.faults.empty()) << watch.faults.front();
@@ -145,13 +138,11 @@ TEST(RetraceWait, EveryAccessInARetraceOneCellAtATime) {
 }
 
 TEST(RetraceWait, EndsFromEveryPhaseOfAFrame) {
-  static std::vector<std::string> faults;
-  static uint32_t writes;
-  faults.clear();
-  writes = 0;
+  std::vector<std::string> faults;
+  uint32_t writes = 0;
   RunOptions options;
   options.machine.adapter = Adapter::Cga;
-  RunResult run = RunHeadless(options, [] {
+  RunResult run = RunToolkit(options, [&] {
     // Three frames are 50000 us and 1 ns, so each start is some 999 ns later in its
     // frame than the one before: 16700 starts cover a whole frame.
     for (uint64_t i = 0; i < 16'700; ++i) {
@@ -195,19 +186,17 @@ TEST(RetraceWait, WithoutSnowCheckNoPortIsRead) {
          SaveBlock(3, 3, 50, 20);
          RestoreBlock(4, 4);
        }},
-      {"DrawFrame", [] { DrawFrame(true, 3, 3, 50, 20, 1, 0x1E, 0x1F, true); }},
+      {"DrawFrame", [] { DrawFrame(true, 3, 3, 50, 20, DoubleFrame, 0x1E, 0x1F, true); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    static void (*operation)();
-    static uint64_t elapsedUs;
-    operation = c.operation;
+    uint64_t elapsedUs = 0;
     RunOptions options;
     options.machine.adapter = Adapter::Cga;
-    RunResult run = RunHeadless(options, [] {
+    RunResult run = RunToolkit(options, [&] {
       SnowCheck = false;
       uint64_t startUs = NowUs();
-      operation();
+      c.operation();
       elapsedUs = NowUs() - startUs;
     });
     EXPECT_EQ(run.status, 0);
@@ -226,11 +215,11 @@ TEST(RetraceWait, SnowCheckFollowsTheModeAndAdapter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.adapter) << " mode " << int{c.mode});
-    static uint64_t elapsedUs;
+    uint64_t elapsedUs = 0;
     RunOptions options;
     options.machine.adapter = c.adapter;
     options.machine.mode = c.mode;
-    RunHeadless(options, [] {
+    RunToolkit(options, [&] {
       uint64_t startUs = NowUs();
       WriteAt("x", 1, 1, 7);
       elapsedUs = NowUs() - startUs;

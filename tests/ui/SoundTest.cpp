@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Console.h"
-#include "tests/support/Harness.h"
+#include "tests/support/ToolkitRun.h"
 #include "ui/Keyboard.h"
 
 namespace daltrove {
@@ -27,15 +27,12 @@ const EffectCase Effects[] = {
     {"SoundClose", SoundClose, 5000, 500, false},
 };
 
-void (*effect)();
-
 TEST(SoundEffects, EveryFrequencyInOrderThenSilence) {
   for (const EffectCase& c : Effects) {
     SCOPED_TRACE(c.name);
-    effect = c.effect;
-    RunResult run = RunHeadless({}, [] {
+    RunResult run = RunToolkit({}, [&] {
       SoundOn = true;
-      effect();
+      c.effect();
     });
     EXPECT_EQ(run.status, 0);
     std::vector<uint32_t> expected;
@@ -63,8 +60,7 @@ TEST(SoundEffects, EveryFrequencyInOrderThenSilence) {
 TEST(SoundEffects, SilentWithoutSoundOn) {
   for (const EffectCase& c : Effects) {
     SCOPED_TRACE(c.name);
-    effect = c.effect;
-    RunResult run = RunHeadless({}, [] { effect(); });
+    RunResult run = RunToolkit({}, c.effect);
     EXPECT_TRUE(run.tones.empty());
     EXPECT_EQ(run.endUs, 0u) << "returns at once";
   }
@@ -76,8 +72,8 @@ TEST(SoundEffects, SameRunTwiceSameLog) {
     SoundClick();
     SoundError();
   };
-  RunResult first = RunHeadless({}, program);
-  RunResult second = RunHeadless({}, program);
+  RunResult first = RunToolkit({}, program);
+  RunResult second = RunToolkit({}, program);
   ASSERT_EQ(first.tones.size(), second.tones.size());
   for (size_t i = 0; i < first.tones.size(); ++i) {
     EXPECT_EQ(first.tones[i].atUs, second.tones[i].atUs);

@@ -9,9 +9,7 @@
 
 #include "platform/Console.h"
 #include "platform/Heap.h"
-#include "tests/support/Harness.h"
-#include "tests/ui/Probe.h"
-#include "ui/FatalError.h"
+#include "tests/support/ToolkitRun.h"
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
 #include "ui/Windows.h"
@@ -22,23 +20,23 @@ namespace {
 // The eight characters of a style: top-left, top, top-right, left, right, bottom-left,
 // bottom, bottom-right.
 struct StyleCase {
-  uint8_t style;
+  FrameStyle style;
   uint8_t chars[8];
 };
 
 // clang-format off
 const StyleCase Styles[] = {
-    { 1, { 201, 205, 187, 186, 186, 200, 205, 188 } },
-    { 2, { 218, 196, 191, 179, 179, 192, 196, 217 } },
-    { 3, { 213, 205, 184, 179, 179, 212, 205, 190 } },
-    { 4, { 214, 196, 183, 186, 186, 211, 196, 189 } },
-    { 5, { 220, 220, 220, 219, 219, 223, 223, 223 } },
-    { 6, { 218, 196, 183, 179, 186, 212, 205, 188 } },
-    { 7, { 219, 223, 219, 219, 219, 219, 220, 219 } },
-    { 8, {  32,  32,  32,  32,  32,  32,  32,  32 } },
-    { 9, { 201, 205, 187, 186, 186, 200, 205, 188 } },  // counts round: style 1
-    { 0, {  32,  32,  32,  32,  32,  32,  32,  32 } },  // style 8
-    {17, { 201, 205, 187, 186, 186, 200, 205, 188 } },  // style 1
+    { DoubleFrame,                  { 201, 205, 187, 186, 186, 200, 205, 188 } },
+    { SingleFrame,                  { 218, 196, 191, 179, 179, 192, 196, 217 } },
+    { DoubleTopFrame,               { 213, 205, 184, 179, 179, 212, 205, 190 } },
+    { DoubleSideFrame,              { 214, 196, 183, 186, 186, 211, 196, 189 } },
+    { BlockFrame,                   { 220, 220, 220, 219, 219, 223, 223, 223 } },
+    { RaisedFrame,                  { 218, 196, 183, 179, 186, 212, 205, 188 } },
+    { SolidFrame,                   { 219, 223, 219, 219, 219, 219, 220, 219 } },
+    { SpaceFrame,                   {  32,  32,  32,  32,  32,  32,  32,  32 } },
+    { static_cast<FrameStyle>(9),   { 201, 205, 187, 186, 186, 200, 205, 188 } },  // counts round: 1
+    { static_cast<FrameStyle>(0),   {  32,  32,  32,  32,  32,  32,  32,  32 } },  // 8
+    { static_cast<FrameStyle>(17),  { 201, 205, 187, 186, 186, 200, 205, 188 } },  // 1
 };
 // clang-format on
 
@@ -48,13 +46,11 @@ constexpr uint8_t FillAttr = 0x70;
 TEST(DrawFrame, EachStyleDrawsItsCornersAndEdges) {
   for (const StyleCase& c : Styles) {
     SCOPED_TRACE(int{c.style});
-    static uint8_t style;
-    style = c.style;
     RunOptions options;
     options.machine.screen = UniformScreen('.', 0x07);
     // Columns 10 to 14, rows 5 to 8: a 3 x 2 interior.
-    RunResult run = RunHeadless(
-        options, [] { DrawFrame(false, 10, 5, 14, 8, style, FrameAttr, FillAttr, false); });
+    RunResult run = RunToolkit(
+        options, [&] { DrawFrame(false, 10, 5, 14, 8, c.style, FrameAttr, FillAttr, false); });
     const uint8_t* s = c.chars;
     const struct {
       int column;
@@ -84,7 +80,7 @@ TEST(DrawFrame, SmallSingleLineBox) {
   RunOptions options;
   options.machine.screen = UniformScreen('.', 0x07);
   RunResult run =
-      RunHeadless(options, [] { DrawFrame(false, 10, 5, 12, 7, 2, 0x4F, 0x10, false); });
+      RunToolkit(options, [] { DrawFrame(false, 10, 5, 12, 7, SingleFrame, 0x4F, 0x10, false); });
   EXPECT_EQ(run.Text(10, 5, 3), "\332\304\277");
   EXPECT_EQ(run.Text(10, 6, 3), "\263.\263");
   EXPECT_EQ(run.Attr(11, 6), 0x07);
@@ -94,8 +90,8 @@ TEST(DrawFrame, SmallSingleLineBox) {
 TEST(DrawFrame, ClearBlanksTheInteriorInFillAttr) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run =
-      RunHeadless(options, [] { DrawFrame(true, 10, 5, 20, 9, 3, FrameAttr, FillAttr, false); });
+  RunResult run = RunToolkit(
+      options, [] { DrawFrame(true, 10, 5, 20, 9, DoubleTopFrame, FrameAttr, FillAttr, false); });
   std::vector<uint8_t> pattern = PatternScreen();
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -122,12 +118,11 @@ TEST(DrawFrame, BoxWithoutInteriorClearsNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.left} << "," << int{c.top} << "-" << int{c.right}
                                     << "," << int{c.bottom});
-    static uint8_t box[4];
-    box[0] = c.left, box[1] = c.top, box[2] = c.right, box[3] = c.bottom;
     RunOptions options;
     options.machine.screen = UniformScreen('.', 0x07);
-    RunResult run = RunHeadless(
-        options, [] { DrawFrame(true, box[0], box[1], box[2], box[3], 8, 0x30, 0x40, false); });
+    RunResult run = RunToolkit(options, [&] {
+      DrawFrame(true, c.left, c.top, c.right, c.bottom, SpaceFrame, 0x30, 0x40, false);
+    });
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
         bool inBox = column >= c.left && column <= c.right && row >= c.top && row <= c.bottom;
@@ -140,8 +135,8 @@ TEST(DrawFrame, BoxWithoutInteriorClearsNothing) {
 TEST(DrawFrame, ShadowGreysTheCellsBelowAndRightKeepingTheirCharacters) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run =
-      RunHeadless(options, [] { DrawFrame(false, 10, 5, 20, 9, 2, FrameAttr, FillAttr, true); });
+  RunResult run = RunToolkit(
+      options, [] { DrawFrame(false, 10, 5, 20, 9, SingleFrame, FrameAttr, FillAttr, true); });
   std::vector<uint8_t> pattern = PatternScreen();
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -166,11 +161,11 @@ TEST(DrawFrame, ShadowGreysTheCellsBelowAndRightKeepingTheirCharacters) {
 TEST(DrawFrame, KeyPressedBeforeStaysWaiting) {
   RunOptions options;
   options.keys.At(0).Key('k');
-  static bool waiting;
-  static KeyCode key;
-  RunHeadless(options, [] {
+  bool waiting = false;
+  KeyCode key = 0;
+  RunToolkit(options, [&] {
     DelayMs(1);
-    DrawFrame(true, 10, 5, 30, 15, 1, FrameAttr, FillAttr, true);
+    DrawFrame(true, 10, 5, 30, 15, DoubleFrame, FrameAttr, FillAttr, true);
     waiting = KeyAvailable();
     key = ReadKeyCode();
   });
@@ -179,28 +174,28 @@ TEST(DrawFrame, KeyPressedBeforeStaysWaiting) {
 }
 
 // The explosion, watched at every present: each distinct screen shows one box, found by
-// its style-1 corners.
+// its double-line corners.
 struct Box {
   int left, top, right, bottom;
   bool operator==(const Box&) const = default;
 };
-std::vector<Box> boxesSeen;
-std::vector<uint8_t> lastPresented;
 
-void WatchExplosion(const Frame& frame) {
-  std::vector<uint8_t> cells(frame.cells, frame.cells + 4000);
-  if (cells == lastPresented) return;
-  lastPresented = cells;
-  Box box{0, 0, 0, 0};
-  for (int i = 0; i < 2000; ++i) {
-    if (cells[2 * i] == 201) box.left = i % 80 + 1, box.top = i / 80 + 1;
-    if (cells[2 * i] == 188) box.right = i % 80 + 1, box.bottom = i / 80 + 1;
+struct ExplosionWatch {
+  std::vector<Box> boxes;              // one for each screen that differs from the last
+  std::vector<uint8_t> lastPresented;  // the cells of the last present
+
+  void Present(const Frame& frame) {
+    std::vector<uint8_t> cells(frame.cells, frame.cells + 4000);
+    if (cells == lastPresented) return;
+    lastPresented = cells;
+    Box box{0, 0, 0, 0};
+    for (int i = 0; i < 2000; ++i) {
+      if (cells[2 * i] == 201) box.left = i % 80 + 1, box.top = i / 80 + 1;
+      if (cells[2 * i] == 188) box.right = i % 80 + 1, box.bottom = i / 80 + 1;
+    }
+    boxes.push_back(box);
   }
-  boxesSeen.push_back(box);
-}
-
-uint32_t presentsBefore;
-uint32_t presentsAfter;
+};
 
 TEST(ExplodeFrame, GrowsFromTheCentreOneFramePerThirtyMilliseconds) {
   const struct {
@@ -220,23 +215,22 @@ TEST(ExplodeFrame, GrowsFromTheCentreOneFramePerThirtyMilliseconds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.box.left << "," << c.box.top << "-" << c.box.right << "," << c.box.bottom);
-    static Box box;
-    box = c.box;
-    boxesSeen.clear();
-    lastPresented.clear();
+    ExplosionWatch watch;
+    uint32_t presentsBefore = 0;
+    uint32_t presentsAfter = 0;
     RunOptions options;
     options.machine.screen = UniformScreen('.', 0x07);
-    RunResult run = RunHeadless(options, [] {
+    RunResult run = RunToolkit(options, [&] {
       presentsBefore = Headless().Presents();
-      Headless().ObservePresents(WatchExplosion);
-      ExplodeFrame(static_cast<uint8_t>(box.left), static_cast<uint8_t>(box.top),
-                   static_cast<uint8_t>(box.right), static_cast<uint8_t>(box.bottom), 1, FrameAttr,
-                   FillAttr, false);
+      Headless().ObservePresents([&watch](const Frame& frame) { watch.Present(frame); });
+      ExplodeFrame(static_cast<uint8_t>(c.box.left), static_cast<uint8_t>(c.box.top),
+                   static_cast<uint8_t>(c.box.right), static_cast<uint8_t>(c.box.bottom),
+                   DoubleFrame, FrameAttr, FillAttr, false);
       Headless().ObservePresents(nullptr);
       presentsAfter = Headless().Presents();
     });
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(boxesSeen, c.frames);
+    EXPECT_EQ(watch.boxes, c.frames);
     // Each frame pauses 30 times for a millisecond, and each pause shows the screen.
     EXPECT_EQ(presentsAfter - presentsBefore, 30 * c.frames.size());
     EXPECT_GE(run.endUs, 30'000 * c.frames.size());
@@ -248,9 +242,9 @@ TEST(ExplodeFrame, EndsLikeTheDrawnBox) {
   RunOptions options;
   options.machine.screen = PatternScreen();
   RunResult exploded =
-      RunHeadless(options, [] { ExplodeFrame(5, 3, 60, 20, 7, 0x4E, 0x17, true); });
+      RunToolkit(options, [] { ExplodeFrame(5, 3, 60, 20, SolidFrame, 0x4E, 0x17, true); });
   RunResult drawn =
-      RunHeadless(options, [] { DrawFrame(true, 5, 3, 60, 20, 7, 0x4E, 0x17, true); });
+      RunToolkit(options, [] { DrawFrame(true, 5, 3, 60, 20, SolidFrame, 0x4E, 0x17, true); });
   EXPECT_EQ(exploded.cells, drawn.cells) << exploded.Dump();
 }
 
@@ -261,14 +255,14 @@ TEST(ExplodeFrame, BoxesUnderThreeCellsEndFullyDrawn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.left} << "," << int{c.top} << "-" << int{c.right}
                                     << "," << int{c.bottom});
-    static uint8_t box[4];
-    box[0] = c.left, box[1] = c.top, box[2] = c.right, box[3] = c.bottom;
     RunOptions options;
     options.machine.screen = PatternScreen();
-    RunResult exploded = RunHeadless(
-        options, [] { ExplodeFrame(box[0], box[1], box[2], box[3], 2, 0x4E, 0x17, true); });
-    RunResult drawn = RunHeadless(
-        options, [] { DrawFrame(true, box[0], box[1], box[2], box[3], 2, 0x4E, 0x17, true); });
+    RunResult exploded = RunToolkit(options, [&] {
+      ExplodeFrame(c.left, c.top, c.right, c.bottom, SingleFrame, 0x4E, 0x17, true);
+    });
+    RunResult drawn = RunToolkit(options, [&] {
+      DrawFrame(true, c.left, c.top, c.right, c.bottom, SingleFrame, 0x4E, 0x17, true);
+    });
     EXPECT_EQ(exploded.reason, StopReason::Exited);
     EXPECT_EQ(exploded.cells, drawn.cells) << exploded.Dump();
   }
@@ -277,9 +271,9 @@ TEST(ExplodeFrame, BoxesUnderThreeCellsEndFullyDrawn) {
 TEST(ExplodeFrame, KeysPressedDuringItAreGone) {
   RunOptions options;
   options.keys.At(5).Key('a').At(20).Keys({stroke::F1, stroke::Enter}).At(45).Key('z');
-  static bool waiting;
-  RunResult run = RunHeadless(options, [] {
-    ExplodeFrame(10, 10, 12, 12, 1, FrameAttr, FillAttr, true);  // 60 ms
+  bool waiting = true;
+  RunResult run = RunToolkit(options, [&] {
+    ExplodeFrame(10, 10, 12, 12, DoubleFrame, FrameAttr, FillAttr, true);  // 60 ms
     waiting = KeyAvailable();
   });
   EXPECT_EQ(run.status, 0);
@@ -287,18 +281,17 @@ TEST(ExplodeFrame, KeysPressedDuringItAreGone) {
 }
 
 // Windows over a patterned screen: the cells beneath come back exactly.
-std::vector<uint8_t> afterFirst;
-std::vector<uint8_t> afterFirstClosed;
-std::vector<uint8_t> afterBothClosed;
-uint32_t heapOpen;
-
 TEST(Windows, ClosingGivesBackEveryCell) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run = RunHeadless(options, [] {
-    OpenWindow(false, 10, 5, 40, 15, 0x1F, 8, 0x1E);
+  std::vector<uint8_t> afterFirst;
+  std::vector<uint8_t> afterFirstClosed;
+  std::vector<uint8_t> afterBothClosed;
+  uint32_t heapOpen = 0;
+  ToolkitResult run = RunToolkit(options, [&] {
+    OpenWindow(false, 10, 5, 40, 15, 0x1F, SpaceFrame, 0x1E);
     afterFirst = ScreenNow();
-    OpenWindow(false, 30, 10, 77, 23, 0x2F, 3, 0x2E);
+    OpenWindow(false, 30, 10, 77, 23, 0x2F, DoubleTopFrame, 0x2E);
     heapOpen = HeapBytesInUse();
     CloseWindow();
     afterFirstClosed = ScreenNow();
@@ -316,13 +309,13 @@ TEST(Windows, ClosingGivesBackEveryCell) {
 TEST(Windows, OpenWindowFramesTheInteriorOneCellOutsideWithAShadow) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  static Window top;
-  RunResult framed = RunHeadless(options, [] {
-    OpenWindow(false, 10, 5, 40, 15, 0x1F, 1, 0x1E);
+  Window top{};
+  ToolkitResult framed = RunToolkit(options, [&] {
+    OpenWindow(false, 10, 5, 40, 15, 0x1F, DoubleFrame, 0x1E);
     top = *WindowStack;
   });
   RunResult drawn =
-      RunHeadless(options, [] { DrawFrame(true, 9, 4, 41, 16, 1, 0x1E, 0x1F, true); });
+      RunToolkit(options, [] { DrawFrame(true, 9, 4, 41, 16, DoubleFrame, 0x1E, 0x1F, true); });
   EXPECT_EQ(framed.cells, drawn.cells) << framed.Dump();
   EXPECT_EQ(top.column, 9);
   EXPECT_EQ(top.row, 4);
@@ -333,17 +326,19 @@ TEST(Windows, OpenWindowFramesTheInteriorOneCellOutsideWithAShadow) {
 TEST(Windows, ExplodingWindowEndsLikeAPlainOne) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult exploded = RunHeadless(options, [] { OpenWindow(true, 10, 5, 40, 15, 0x1F, 5, 0x1E); });
-  RunResult plain = RunHeadless(options, [] { OpenWindow(false, 10, 5, 40, 15, 0x1F, 5, 0x1E); });
+  RunResult exploded =
+      RunToolkit(options, [] { OpenWindow(true, 10, 5, 40, 15, 0x1F, BlockFrame, 0x1E); });
+  RunResult plain =
+      RunToolkit(options, [] { OpenWindow(false, 10, 5, 40, 15, 0x1F, BlockFrame, 0x1E); });
   EXPECT_EQ(exploded.cells, plain.cells);
   EXPECT_GT(exploded.endUs, 30'000u);
   EXPECT_EQ(plain.endUs, 0u);
 }
 
 TEST(Windows, OpenSweepsUpCloseSweepsDown) {
-  RunResult run = RunHeadless({}, [] {
+  RunResult run = RunToolkit({}, [] {
     SoundOn = true;
-    OpenWindow(false, 10, 5, 40, 15, 0x1F, 8, 0x1E);
+    OpenWindow(false, 10, 5, 40, 15, 0x1F, SpaceFrame, 0x1E);
     CloseWindow();
   });
   std::vector<uint32_t> hz = run.Frequencies();
@@ -357,39 +352,13 @@ TEST(Windows, OpenSweepsUpCloseSweepsDown) {
 TEST(Windows, CloseWithNoWindowChangesNothingAndIsSilent) {
   RunOptions options;
   options.machine.screen = PatternScreen();
-  RunResult run = RunHeadless(options, [] {
+  ToolkitResult run = RunToolkit(options, [] {
     SoundOn = true;
     CloseWindow();
   });
   EXPECT_EQ(run.cells, PatternScreen());
   EXPECT_TRUE(run.tones.empty());
   EXPECT_TRUE(run.StacksEmpty());
-}
-
-bool openReturned;
-
-TEST(Windows, FailedAllocationEndsWith230) {
-  for (uint32_t failing : {1u, 2u, 3u}) {  // the window, the saved block, its cells
-    SCOPED_TRACE(failing);
-    RunOptions options;
-    options.machine.failAllocation = failing;
-    options.machine.screen = PatternScreen();
-    openReturned = false;
-    RunResult run = RunHeadless(options, [] {
-      InstallAllocationPolicy();
-      InstallFatalErrorHandler();
-      SoundOn = true;
-      OpenWindow(false, 10, 5, 40, 15, 0x1F, 8, 0x1E);
-      openReturned = true;
-    });
-    EXPECT_FALSE(openReturned);
-    EXPECT_EQ(run.status, 230);
-    EXPECT_TRUE(run.windowStackEmpty);
-    EXPECT_TRUE(run.blockStackEmpty);
-    EXPECT_TRUE(run.tones.empty());
-    EXPECT_EQ(run.Text(10, 23, 6), "Window");
-    EXPECT_EQ(run.mode, 2);
-  }
 }
 
 }  // namespace

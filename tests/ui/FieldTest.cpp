@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Console.h"
-#include "tests/menu/TestKeys.h"
+#include "tests/ui/TestKeys.h"
 #include "ui/Field.h"
 #include "ui/Screen.h"
 
@@ -14,7 +14,6 @@ namespace daltrove {
 namespace {
 
 constexpr uint8_t FieldAttr = 0x4F;
-constexpr uint8_t BlankAttr = 0x07;
 const char* const NumberChars = "0123456789-.";
 
 // What one Show and Edit gave back.
@@ -25,17 +24,9 @@ struct Probe {
   int cursorColumn;  // the text cursor afterwards, from 1
   int cursorRow;
 };
-Probe probe;
 
-RunOptions Options(const KeyList& keys) {
-  RunOptions options;
-  options.keys = ScriptOf(keys);
-  options.machine.screen = UniformScreen('.', BlankAttr);
-  return options;
-}
-
-void ShowEditRecord(ScreenField* field) {
-  probe = {};
+Probe ShowEditRecord(ScreenField* field) {
+  Probe probe{};
   field->Show();
   field->Edit(probe.key);
   probe.text = field->GetText();
@@ -44,6 +35,7 @@ void ShowEditRecord(ScreenField* field) {
   probe.cursorColumn = column + 1;
   probe.cursorRow = row + 1;
   probe.returned = true;
+  return probe;
 }
 
 struct EditCase {
@@ -114,13 +106,12 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string("start \"") + c.start + "\" keys " + Describe(c.keys));
-    static const EditCase* current;
-    current = &c;
-    RunResult run = RunHeadless(Options(c.keys), [] {
+    Probe probe{};
+    RunResult run = RunToolkit(Typing(c.keys), [&] {
       SoundOn = true;
-      ScreenField* field = ScreenField::Init(
-          current->start, 44, 11, 12, MakeCharSet(current->allowed), current->upcase, FieldAttr);
-      ShowEditRecord(field);
+      ScreenField* field =
+          ScreenField::Init(c.start, 44, 11, 12, MakeCharSet(c.allowed), c.upcase, FieldAttr);
+      probe = ShowEditRecord(field);
       field->Done();
     });
     EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
@@ -143,38 +134,42 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
 }
 
 TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
-  RunResult run = RunHeadless(Options({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace,
-                                       Typed('9'), stroke::Enter}),
-                              [] {
-                                ScreenField* field = ScreenField::Init(
-                                    "", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
-                                ShowEditRecord(field);
-                                field->Done();
-                              });
+  Probe probe{};
+  RunResult run = RunToolkit(Typing({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace,
+                                     Typed('9'), stroke::Enter}),
+                             [&] {
+                               ScreenField* field = ScreenField::Init(
+                                   "", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
+                               probe = ShowEditRecord(field);
+                               field->Done();
+                             });
   EXPECT_EQ(probe.text, "9");
   EXPECT_EQ(probe.key, key::Enter);
   EXPECT_TRUE(run.tones.empty());
 }
 
 TEST(ScreenFieldEdit, EditingGoesOnAfterTheFieldIsShownAgain) {
-  RunResult run = RunHeadless(Options({Typed('4'), stroke::F10, Typed('2'), stroke::Enter}), [] {
+  Probe first{};
+  Probe second{};
+  RunResult run = RunToolkit(Typing({Typed('4'), stroke::F10, Typed('2'), stroke::Enter}), [&] {
     ScreenField* field =
         ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
-    ShowEditRecord(field);
-    EXPECT_EQ(probe.key, key::F10);
+    first = ShowEditRecord(field);
     field->SetText("0.5");
-    ShowEditRecord(field);
+    second = ShowEditRecord(field);
     field->Done();
   });
-  EXPECT_EQ(probe.text, "0.52");
+  EXPECT_EQ(first.key, key::F10);
+  EXPECT_EQ(first.text, "4");
+  EXPECT_EQ(second.text, "0.52");
   EXPECT_EQ(run.Text(44, 11, 12), "0.52        ");
 }
 
 TEST(ScreenField, InitAndSetTextCutToTheWidthAndDrawNothing) {
-  static std::string afterInit;
-  static std::string afterSetText;
-  static std::string afterShortText;
-  RunResult run = RunHeadless(Options({}), [] {
+  std::string afterInit;
+  std::string afterSetText;
+  std::string afterShortText = "not read";
+  RunResult run = RunToolkit(Typing({}), [&] {
     ScreenField* field = ScreenField::Init("12345678901234567890", 44, 11, 12,
                                            MakeCharSet(NumberChars), false, FieldAttr);
     afterInit = field->GetText();
@@ -191,7 +186,7 @@ TEST(ScreenField, InitAndSetTextCutToTheWidthAndDrawNothing) {
 }
 
 TEST(ScreenField, ShowTurnsTheCursorOnAndDoneTurnsItOff) {
-  RunResult shown = RunHeadless(Options({}), [] {
+  RunResult shown = RunToolkit(Typing({}), [] {
     ScreenField* field =
         ScreenField::Init("123", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     field->Show();
@@ -201,7 +196,7 @@ TEST(ScreenField, ShowTurnsTheCursorOnAndDoneTurnsItOff) {
   EXPECT_EQ(shown.cursorRow, 11);
   EXPECT_EQ(shown.Text(44, 11, 12), "123         ");
 
-  RunResult done = RunHeadless(Options({}), [] {
+  RunResult done = RunToolkit(Typing({}), [] {
     ScreenField* field =
         ScreenField::Init("123", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     field->Show();
@@ -218,29 +213,31 @@ class CountingField : public ScreenField {
                 const CharSet& allowed, bool upcase, uint8_t attr)
       : ScreenField(text, column, row, width, allowed, upcase, attr) {}
   void Idle() override {
-    ++calls;
+    ++idleCalls;
     DelayMs(1);
   }
-  static inline int calls = 0;
+  int idleCalls = 0;
   char extra[100];  // makes the object larger than the base, for the release in Done
 };
 
 TEST(ScreenField, EditCallsTheDerivedIdleWhileNoKeyWaits) {
-  CountingField::calls = 0;
   Script script;
   script.At(30).Key('7').After(20).Key(stroke::Enter);
   RunOptions options;
   options.keys = script;
-  RunResult run = RunHeadless(options, [] {
+  Probe probe{};
+  int idleCalls = 0;
+  RunResult run = RunToolkit(options, [&] {
     auto* field = ScreenField::Init<CountingField>("", 44, 11, 12, MakeCharSet(NumberChars), false,
                                                    FieldAttr);
-    ShowEditRecord(field);
+    probe = ShowEditRecord(field);
+    idleCalls = field->idleCalls;
     field->Done();
   });
   EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
   EXPECT_EQ(probe.text, "7");
   EXPECT_EQ(probe.key, key::Enter);
-  EXPECT_GT(CountingField::calls, 1);
+  EXPECT_GT(idleCalls, 1);
   EXPECT_EQ(run.heapBytes, 0u);
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/Dialog.h"
 #include "app/Program.h"
-#include "tests/support/Harness.h"
+#include "tests/support/ToolkitRun.h"
 
 namespace daltrove {
 
@@ -28,9 +28,9 @@ inline RunOptions StoppedAt(uint64_t ms, Script keys = {}) {
 }
 
 // One run of the whole program with every global as at program load.
-inline RunResult RunDaltrove(const RunOptions& options = {}) {
+inline ToolkitResult RunDaltrove(const RunOptions& options = {}) {
   ResetAppState();
-  return RunHeadless(options, DaltroveMain);
+  return RunToolkit(options, DaltroveMain);
 }
 
 // A user's session: runs the script and gives the screen as the program waits for the
@@ -40,17 +40,17 @@ inline RunResult RunDaltrove(const RunOptions& options = {}) {
 // and the user's screen, cursor and mode are as they were at the start.
 RunResult Session(RunOptions options);
 
-// The user closes the title box, walks the bar with Right to the category, opens it,
-// walks down to the row and opens its dialog: the direction menu waits.
+// The user closes the title box with Space once its guarded seconds are over: the bar
+// waits with Length highlighted.
+inline Script OnTheBar() {
+  return Script{}.At(3500).Key(' ');
+}
+
+// From the bar the user walks with Right to the category, opens it, walks down to the
+// row and opens its dialog: the direction menu waits.
 Script AtDirectionMenu(std::string_view category, int row);
 // The same, then the direction chosen: the entry field waits.
 Script InDialog(std::string_view category, int row, ConversionDirection direction);
-
-// A text filled out with spaces to a number of cells, as the screen shows it.
-inline std::string Padded(std::string text, size_t cells) {
-  text.resize(cells, ' ');
-  return text;
-}
 
 // The screen the machine starts with in a session unless the test gives its own.
 inline std::vector<uint8_t> UserStartScreen() {

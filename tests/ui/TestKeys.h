@@ -1,12 +1,13 @@
-// Helpers shared by the menu and field tests: scripts from lists of keys, and the
-// speaker effects of a run told as letters.
+// Helpers shared by the menu and field tests: scripts from lists of keys typed over a
+// screen of dots, and the speaker effects of a run told as letters.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/headless/Script.h"
-#include "tests/support/Harness.h"
+#include "tests/support/ToolkitRun.h"
 
 namespace daltrove {
 
@@ -25,6 +26,14 @@ inline Script ScriptOf(const KeyList& keys) {
   return script;
 }
 
+// A run in which the keys are typed over a screen of dots in the blank attribute.
+inline RunOptions Typing(const KeyList& keys) {
+  RunOptions options;
+  options.keys = ScriptOf(keys);
+  options.machine.screen = UniformScreen('.', BlankAttr);
+  return options;
+}
+
 // The sweeps heard, in order: C the key click (800 down to 760 Hz), E the error buzz
 // (850 down to 800 Hz), ? anything else. Each sweep ends in silence.
 inline std::string Effects(const RunResult& run) {
@@ -33,8 +42,8 @@ inline std::string Effects(const RunResult& run) {
     for (uint32_t f = first; f >= last; --f) hz.push_back(f);
     return hz;
   };
-  static const std::vector<uint32_t> click = sweep(800, 760);
-  static const std::vector<uint32_t> error = sweep(850, 800);
+  const std::vector<uint32_t> click = sweep(800, 760);
+  const std::vector<uint32_t> error = sweep(850, 800);
   std::string heard;
   std::vector<uint32_t> tones;
   for (const Tone& tone : run.tones) {

@@ -9,7 +9,7 @@
 
 #include "platform/Console.h"
 #include "platform/Heap.h"
-#include "tests/menu/TestKeys.h"
+#include "tests/ui/TestKeys.h"
 #include "ui/Menu.h"
 #include "ui/Screen.h"
 
@@ -21,7 +21,6 @@ constexpr uint8_t HotAttr = 0x74;
 constexpr uint8_t SelectedAttr = 0x1F;
 constexpr uint8_t SelectedHotAttr = 0x1E;
 constexpr uint8_t HintAttr = 0x30;
-constexpr uint8_t BlankAttr = 0x07;  // the screen before the program draws
 
 void Begin(MenuKind kind, uint16_t labelWidth, IdleProc idle = nullptr) {
   MenuBegin(kind, labelWidth, 80, 1, 25, NormalAttr, HotAttr, SelectedAttr, SelectedHotAttr,
@@ -35,26 +34,12 @@ struct Probe {
   KeyCode key;      // the key returned
   KeyCode pending;  // PendingMenuKey after the run
 };
-Probe probe;
-
-void RunAndRecord() {
-  probe = {};
+Probe RunAndRecord() {
+  Probe probe{};
   MenuRun(probe.item, probe.key);
   probe.pending = PendingMenuKey;
   probe.returned = true;
-}
-
-RunOptions Options(const KeyList& keys) {
-  RunOptions options;
-  options.keys = ScriptOf(keys);
-  options.machine.screen = UniformScreen('.', BlankAttr);
-  return options;
-}
-
-Text Pad(std::string_view text, size_t width) {
-  Text padded(text);
-  padded.resize(width, ' ');
-  return padded;
+  return probe;
 }
 
 // An item as the tests lay it out, to check its cells afterwards.
@@ -113,11 +98,9 @@ TEST(MenuShow, LabelsArePaddedToTheLabelWidth) {
   };
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.labelWidth) + " " + c.label);
-    static const LabelCase* current;
-    current = &c;
-    RunResult run = RunHeadless(Options({}), [] {
-      Begin(Standalone, current->labelWidth);
-      MenuAddItem(current->label, "Hint", 2, 5, 3, 0, 0);
+    RunResult run = RunToolkit(Typing({}), [&] {
+      Begin(Standalone, c.labelWidth);
+      MenuAddItem(c.label, "Hint", 2, 5, 3, 0, 0);
       MenuShow();
     });
     EXPECT_EQ(run.Text(5, 3, static_cast<int>(c.shown.size()) + 1), c.shown + ".");
@@ -147,12 +130,10 @@ TEST(MenuShow, HintsEndInAFullStopAndFillTheHintWidth) {
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.hintWidth) + " " + c.hint);
-    static const HintCase* current;
-    current = &c;
-    RunResult run = RunHeadless(Options({}), [] {
-      MenuBegin(Standalone, 0, current->hintWidth, 1, 25, NormalAttr, HotAttr, SelectedAttr,
+    RunResult run = RunToolkit(Typing({}), [&] {
+      MenuBegin(Standalone, 0, c.hintWidth, 1, 25, NormalAttr, HotAttr, SelectedAttr,
                 SelectedHotAttr, HintAttr, nullptr);
-      MenuAddItem("Item", current->hint, 1, 5, 3, 0, 0);
+      MenuAddItem("Item", c.hint, 1, 5, 3, 0, 0);
       MenuShow();
     });
     int width = static_cast<int>(c.shown.size());
@@ -165,7 +146,7 @@ TEST(MenuShow, HintsEndInAFullStopAndFillTheHintWidth) {
 }
 
 TEST(MenuShow, WithoutHintColumnTheHintRowIsLeftAlone) {
-  RunResult run = RunHeadless(Options({}), [] {
+  RunResult run = RunToolkit(Typing({}), [] {
     MenuBegin(Standalone, 0, 80, 0, 25, NormalAttr, HotAttr, SelectedAttr, SelectedHotAttr,
               HintAttr, nullptr);
     MenuAddItem("Item", "A hint", 1, 5, 3, 0, 0);
@@ -194,7 +175,7 @@ struct RunCase {
   const char* effects;  // clicks (C) heard
 };
 
-void ExpectRun(const RunResult& run, const RunCase& c) {
+void ExpectRun(const RunResult& run, const Probe& probe, const RunCase& c) {
   EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
   EXPECT_TRUE(probe.returned);
   EXPECT_EQ(probe.item, c.item);
@@ -217,17 +198,18 @@ TEST(MenuRun, HotKeysPickTheirItemInEitherCase) {
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(Describe(c.keys));
-    RunResult run = RunHeadless(Options(c.keys), [] {
+    Probe probe{};
+    ToolkitResult run = RunToolkit(Typing(c.keys), [&] {
       SoundOn = true;
       Begin(PullDown, 5);
       AddAll(Fruit);
       MenuShow();
-      RunAndRecord();
+      probe = RunAndRecord();
       MenuEnd();
     });
-    ExpectRun(run, c);
+    ExpectRun(run, probe, c);
     ExpectHighlight(run, Fruit, FruitWidth, c.item);
-    EXPECT_EQ(run.Row(25), Pad(std::string(Fruit[c.item - 1].hint) + ".", 80));
+    EXPECT_EQ(run.Row(25), Padded(std::string(Fruit[c.item - 1].hint) + ".", 80));
     EXPECT_TRUE(run.StacksEmpty());
     EXPECT_EQ(run.heapBytes, 0u);
   }
@@ -263,76 +245,81 @@ TEST(MenuRun, CursorKeysFollowLinksResolvedAtShow) {
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(Describe(c.keys));
-    RunResult run = RunHeadless(Options(c.keys), [] {
+    Probe probe{};
+    RunResult run = RunToolkit(Typing(c.keys), [&] {
       SoundOn = true;
       Begin(Standalone, 5);
       AddAll(Linked);
       MenuShow();
-      RunAndRecord();
+      probe = RunAndRecord();
     });
-    ExpectRun(run, c);
+    ExpectRun(run, probe, c);
     ExpectHighlight(run, Linked, LinkedWidth, c.item);
   }
 }
 
 TEST(MenuRun, AfterAnExtendedKeyTheNextRunGoesOnFromTheSameItem) {
-  RunResult run = RunHeadless(Options({stroke::Down, stroke::F1, stroke::Enter}), [] {
+  Probe first{};
+  Probe second{};
+  RunResult run = RunToolkit(Typing({stroke::Down, stroke::F1, stroke::Enter}), [&] {
     SoundOn = true;
     Begin(PullDown, 5);
     AddAll(Linked);
     MenuShow();
-    RunAndRecord();
-    EXPECT_EQ(probe.item, 2);
-    EXPECT_EQ(probe.key, key::F1);
+    first = RunAndRecord();
     WriteAt(std::string(80, '#'), 1, 25, 0x07);  // a help screen covered the hint row
-    RunAndRecord();
+    second = RunAndRecord();
   });
-  EXPECT_EQ(probe.item, 2);
-  EXPECT_EQ(probe.key, key::Enter);
-  EXPECT_EQ(run.Text(1, 25, 80), Pad("Second.", 80));
+  EXPECT_EQ(first.item, 2);
+  EXPECT_EQ(first.key, key::F1);
+  EXPECT_EQ(second.item, 2);
+  EXPECT_EQ(second.key, key::Enter);
+  EXPECT_EQ(run.Text(1, 25, 80), Padded("Second.", 80));
   EXPECT_EQ(Effects(run), "CC");
 }
 
 TEST(MenuRun, OneItemMenusNeverMove) {
   for (MenuKind kind : {Bar, PullDown, Standalone}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    static MenuKind current;
-    current = kind;
     KeyList keys = {stroke::Up,  stroke::Down, stroke::Home,
                     stroke::End, stroke::PgUp, stroke::PgDn};
     if (kind != PullDown) keys.insert(keys.end(), {stroke::Left, stroke::Right});
     keys.push_back(stroke::Enter);
-    RunResult run = RunHeadless(Options(keys), [] {
+    Probe probe{};
+    RunResult run = RunToolkit(Typing(keys), [&] {
       SoundOn = true;
-      Begin(current, 0);
+      Begin(kind, 0);
       MenuAddItem("Only", "The only one", 1, 3, 3, 1, 1);
       MenuShow();
-      RunAndRecord();
+      probe = RunAndRecord();
     });
-    ExpectRun(run, {keys, 1, key::Enter, "C"});
+    ExpectRun(run, probe, {keys, 1, key::Enter, "C"});
     EXPECT_EQ(probe.pending, 0);
     EXPECT_EQ(run.Attr(3, 3), SelectedAttr);
   }
 }
 
+// An idle procedure is a plain function pointer, so it counts here.
+int idleCalls = 0;
+
 TEST(MenuRun, AnIdleProcedureRunsWhileNoKeyWaits) {
-  static int calls;
-  calls = 0;
+  idleCalls = 0;
   Script script;
   script.At(40).Key(stroke::Enter);
   RunOptions options;
   options.keys = script;
-  RunResult run = RunHeadless(options, [] {
+  Probe probe{};
+  RunResult run = RunToolkit(options, [&] {
     Begin(Standalone, 5, [] {
-      ++calls;
+      ++idleCalls;
       DelayMs(1);
     });
     AddAll(Linked);
     MenuShow();
-    RunAndRecord();
+    probe = RunAndRecord();
   });
   EXPECT_EQ(probe.key, key::Enter);
-  EXPECT_GT(calls, 1);
+  EXPECT_GT(idleCalls, 1);
   EXPECT_EQ(run.reason, StopReason::Exited);
 }
 
@@ -376,25 +363,24 @@ TEST(MenuRun, LeftAndRightByKind) {
   for (const SideCase& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " pending " + std::to_string(c.pendingBefore) +
                  " keys " + Describe(c.keys));
-    static const SideCase* current;
-    current = &c;
-    RunResult run = RunHeadless(Options(c.keys), [] {
+    Probe probe{};
+    RunResult run = RunToolkit(Typing(c.keys), [&] {
       SoundOn = true;
-      Begin(current->kind, 0);
+      Begin(c.kind, 0);
       AddAll(Row);
       MenuShow();
       WriteAt(std::string(80, '#'), 1, 25, 0x07);
-      PendingMenuKey = current->pendingBefore;
-      RunAndRecord();
+      PendingMenuKey = c.pendingBefore;
+      probe = RunAndRecord();
     });
-    ExpectRun(run, {c.keys, c.item, c.key, c.effects});
+    ExpectRun(run, probe, {c.keys, c.item, c.key, c.effects});
     EXPECT_EQ(probe.pending, c.pendingAfter);
     for (size_t i = 0; i < Row.size(); ++i) {
       const Placed& item = Row[i];
       uint16_t width = static_cast<uint16_t>(std::string_view(item.label).size() + 2);
       ExpectHighlight(run, {item}, width, i + 1 == c.item ? 1 : 0);
     }
-    std::string hint = Pad(std::string(Row[c.item - 1].hint) + ".", 80);
+    std::string hint = Padded(std::string(Row[c.item - 1].hint) + ".", 80);
     EXPECT_EQ(run.Row(25), c.hintWritten ? hint : std::string(80, '#'));
   }
 }
@@ -403,22 +389,21 @@ TEST(MenuRun, LeftAndRightByKind) {
 // bar's next run moves to item 2 and returns Enter without reading a key or writing the
 // hint of item 2, which stays the pull-down's until the next pull-down shows its own.
 TEST(MenuRun, RightInAPullDownWalksToTheBarsNextItem) {
-  static Probe bar;
-  static Probe pull;
-  RunResult run = RunHeadless(Options({stroke::Enter, stroke::Right}), [] {
+  Probe bar{};
+  Probe pull{};
+  Probe next{};
+  ToolkitResult run = RunToolkit(Typing({stroke::Enter, stroke::Right}), [&] {
     SoundOn = true;
     Begin(Bar, 0);
     AddAll(Row);
     MenuShow();
-    RunAndRecord();
-    bar = probe;
+    bar = RunAndRecord();
     Begin(PullDown, 5);
     AddAll(Linked);
     MenuShow();
-    RunAndRecord();
-    pull = probe;
+    pull = RunAndRecord();
     MenuEnd();
-    RunAndRecord();
+    next = RunAndRecord();
     MenuEnd();
   });
   EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
@@ -427,10 +412,10 @@ TEST(MenuRun, RightInAPullDownWalksToTheBarsNextItem) {
   EXPECT_EQ(pull.item, 1);
   EXPECT_EQ(pull.key, key::Esc);
   EXPECT_EQ(pull.pending, key::Right);
-  EXPECT_EQ(probe.item, 2);
-  EXPECT_EQ(probe.key, key::Enter);
-  EXPECT_EQ(probe.pending, 0);
-  EXPECT_EQ(run.Row(25), Pad("First.", 80));
+  EXPECT_EQ(next.item, 2);
+  EXPECT_EQ(next.key, key::Enter);
+  EXPECT_EQ(next.pending, 0);
+  EXPECT_EQ(run.Row(25), Padded("First.", 80));
   EXPECT_EQ(run.Attr(2, 2), NormalAttr);
   EXPECT_EQ(run.Attr(11, 2), SelectedAttr);
   EXPECT_EQ(run.Attr(12, 2), SelectedHotAttr);
@@ -443,11 +428,11 @@ TEST(MenuRun, RightInAPullDownWalksToTheBarsNextItem) {
 // The stack
 
 TEST(MenuStack, EndingAMenuUncoversTheOneBeneathAndGivesBackItsMemory) {
-  static Menu* bottom;
-  static Menu* afterFirstEnd;
-  static uint32_t heapWithBoth;
-  static uint32_t heapWithBottom;
-  RunResult run = RunHeadless(Options({}), [] {
+  Menu* bottom = nullptr;
+  Menu* afterFirstEnd = nullptr;
+  uint32_t heapWithBoth = 0;
+  uint32_t heapWithBottom = 0;
+  ToolkitResult run = RunToolkit(Typing({}), [&] {
     Begin(Bar, 0);
     AddAll(Row);
     MenuShow();
@@ -462,6 +447,7 @@ TEST(MenuStack, EndingAMenuUncoversTheOneBeneathAndGivesBackItsMemory) {
     EXPECT_EQ(HeapBytesInUse(), heapWithBottom);
     MenuEnd();
   });
+  EXPECT_NE(bottom, nullptr);
   EXPECT_EQ(afterFirstEnd, bottom);
   EXPECT_EQ(heapWithBoth - heapWithBottom, sizeof(Menu) + Linked.size() * sizeof(MenuItem));
   EXPECT_TRUE(run.menuStackEmpty);
@@ -469,33 +455,34 @@ TEST(MenuStack, EndingAMenuUncoversTheOneBeneathAndGivesBackItsMemory) {
 }
 
 TEST(MenuStack, AMenuLeftOnTheStackShowsInTheRun) {
-  RunResult run = RunHeadless(Options({}), [] { Begin(Bar, 0); });
+  ToolkitResult run = RunToolkit(Typing({}), [] { Begin(Bar, 0); });
   EXPECT_FALSE(run.menuStackEmpty);
 }
 
 TEST(MenuStack, OperationsWithoutAMenuDoNothing) {
-  static Probe empty;
-  static KeyCode unread;
-  RunResult run = RunHeadless(Options({stroke::Enter}), [] {
+  Probe none{};
+  Probe empty{};
+  KeyCode unread = 0;
+  ToolkitResult run = RunToolkit(Typing({stroke::Enter}), [&] {
     MenuAddItem("Lost", "Nowhere", 1, 1, 1, 0, 0);
     EXPECT_EQ(HeapBytesInUse(), 0u);
     MenuShow();
     MenuEnd();
-    RunAndRecord();
-    EXPECT_EQ(probe.item, 0);
-    EXPECT_EQ(probe.key, 0);
+    none = RunAndRecord();
     Begin(Bar, 0);
     MenuShow();
-    RunAndRecord();
-    empty = probe;
+    empty = RunAndRecord();
     MenuEnd();
     unread = ReadKeyChar();  // neither run took the Enter
   });
+  EXPECT_TRUE(none.returned);
+  EXPECT_EQ(none.item, 0);
+  EXPECT_EQ(none.key, 0);
   EXPECT_EQ(unread, key::Enter);
   EXPECT_TRUE(empty.returned);
   EXPECT_EQ(empty.item, 0);
   EXPECT_EQ(empty.key, 0);
-  EXPECT_EQ(run.Dump(), RunHeadless(Options({}), [] {}).Dump());
+  EXPECT_EQ(run.Dump(), RunToolkit(Typing({}), [] {}).Dump());
   EXPECT_TRUE(run.menuStackEmpty);
 }
 
@@ -507,20 +494,21 @@ TEST(MenuStack, EveryRunStartsFromTheLoadTimeState) {
     MenuShow();
     RunAndRecord();
   };
-  auto bar = [] {
+  Probe probe{};
+  auto bar = [&] {
     SoundOn = true;
     Begin(Bar, 0);
     AddAll(Row);
     MenuShow();
-    RunAndRecord();
+    probe = RunAndRecord();
     MenuEnd();
   };
-  RunHeadless(Options({stroke::Right}), leaky);
+  RunToolkit(Typing({stroke::Right}), leaky);
   ASSERT_EQ(PendingMenuKey, key::Right);
-  RunResult first = RunHeadless(Options({stroke::Enter}), bar);
+  ToolkitResult first = RunToolkit(Typing({stroke::Enter}), bar);
   EXPECT_EQ(probe.item, 1);
   EXPECT_TRUE(first.menuStackEmpty);
-  RunResult second = RunHeadless(Options({stroke::Enter}), bar);
+  RunResult second = RunToolkit(Typing({stroke::Enter}), bar);
   EXPECT_EQ(first.Dump(), second.Dump());
   EXPECT_EQ(first.Frequencies(), second.Frequencies());
 }

@@ -1,6 +1,6 @@
 // The session helper: a run, its repeat, and its ordinary end by Esc.
 
-#include "tests/app/Session.h"
+#include "tests/support/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ Script AtDirectionMenu(std::string_view category, int row) {
   size_t item = 0;
   while (item < CategoryBarItems.size() && category != CategoryBarItems[item].label) ++item;
   EXPECT_LT(item, CategoryBarItems.size()) << "no category " << category;
-  Script keys;
-  keys.At(3500).Key(' ');
+  Script keys = OnTheBar();
   for (size_t i = 0; i < item; ++i) keys.Key(stroke::Right);
   keys.Key(stroke::Enter);
   for (int i = 1; i < row; ++i) keys.Key(stroke::Down);
@@ -54,7 +53,7 @@ RunResult Session(RunOptions options) {
   RunOptions leave = options;
   leave.keys.After(ExitPauseMs);
   for (int i = 0; i < ExitEscapes; ++i) leave.keys.Key(stroke::Esc);
-  RunResult end = RunDaltrove(leave);
+  ToolkitResult end = RunDaltrove(leave);
   const MachineConfig& machine = options.machine;
   EXPECT_EQ(end.reason, StopReason::Exited) << end.Dump();
   EXPECT_EQ(end.status, 0);
