@@ -44,6 +44,10 @@ bool ReadConsoleShiftState(int fd, uint8_t& state) {
 std::unique_ptr<TerminalHost> TerminalHost::Open(std::string& error) {
   std::unique_ptr<Tty> tty = Tty::Open(error);
   if (!tty) return nullptr;
+  if (!tty->AwaitForeground()) {
+    error = "started in the background with no shell to bring it to the foreground";
+    return nullptr;
+  }
   TerminalTraits traits = ReadTerminalTraits();
   std::unique_ptr<TerminalHost> host(
       new TerminalHost(std::move(tty), ChooseColourTier(traits), IsLinuxConsole(traits.term)));
@@ -278,8 +282,9 @@ void TerminalHost::HandleSignals() {
     // Back from a stop: the shell may have changed the settings, and a SIGTSTP gave
     // the screen back; take it all again and draw everything.
     // During the start-up queries the modes are not entered yet: Start enters them once.
+    // Continued in the background (bg), EnterRaw stops the job again until fg.
     bool suspended = tty_->WasSuspended();
-    tty_->EnterRaw();
+    if (!tty_->EnterRaw()) Lost();
     if (suspended && running_ && !tty_->ChangeModes(EnterSequence(), RestoreSequence())) Lost();
     renderer_.Invalidate();
   }

@@ -126,13 +126,17 @@ void Install(int sig, void (*handler)(int), int flags) {
   if (state.previous[sig].sa_handler == SIG_IGN) sigaction(sig, &state.previous[sig], nullptr);
 }
 
-// Holds off every signal the handlers take, for the life of the guard.
+// Holds off every signal the handlers take, for the life of the guard. SIGTTOU and SIGTTIN
+// stay open: blocked, they would let a background job change the terminal, where the
+// system is to stop it first.
 class SignalGuard {
  public:
   SignalGuard() {
-    sigset_t all;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old_);
+    sigset_t held;
+    sigfillset(&held);
+    sigdelset(&held, SIGTTOU);
+    sigdelset(&held, SIGTTIN);
+    sigprocmask(SIG_BLOCK, &held, &old_);
   }
   ~SignalGuard() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
@@ -148,7 +152,7 @@ std::unique_ptr<Tty> Tty::Open(std::string& error) {
     error = std::string("no terminal to run in (/dev/tty: ") + std::strerror(errno) + ")";
     return nullptr;
   }
-  if (!isatty(fd) || tcgetattr(fd, &state.saved) != 0) {
+  if (!isatty(fd)) {
     error = "no terminal to run in (/dev/tty is not a terminal)";
     close(fd);
     return nullptr;
@@ -189,6 +193,16 @@ Tty::~Tty() {
 
 int Tty::SignalFd() const {
   return state.pipeRead;
+}
+
+bool Tty::AwaitForeground() {
+  // Draining is a change of the terminal: the system stops a background job there and
+  // starts the call again when the job goes on, so it returns in the foreground, or fails
+  // for an orphaned job. A job that ignores SIGTTOU is let through, as the system lets it.
+  while (tcdrain(fd_) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return tcgetattr(fd_, &state.saved) == 0;
 }
 
 void Tty::SetRestoreSequence(std::string_view bytes) {
