@@ -18,9 +18,13 @@ namespace daltrove {
 
 namespace {
 
-// Signals that end the process: the terminal is given back, then the signal raised again.
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                 SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals whose default action ends the process: the terminal is given back, then the
+// signal raised again, so that the process ends with the status it stands for. The
+// real-time signals, SIGRTMIN to SIGRTMAX, end it too.
+constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                 SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                 SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                 SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 // Signals only noted for the loop.
 constexpr int NotedSignals[] = {SIGWINCH, SIGCONT};
 constexpr size_t RestoreCapacity = 512;
@@ -126,6 +130,12 @@ void Install(int sig, void (*handler)(int), int flags) {
   if (state.previous[sig].sa_handler == SIG_IGN) sigaction(sig, &state.previous[sig], nullptr);
 }
 
+template <typename Action>
+void ForEachEndingSignal(Action action) {
+  for (int sig : EndingSignals) action(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
+}
+
 // Holds off every signal the handlers take, for the life of the guard. SIGTTOU and SIGTTIN
 // stay open: blocked, they would let a background job change the terminal, where the
 // system is to stop it first.
@@ -174,7 +184,7 @@ std::unique_ptr<Tty> Tty::Open(std::string& error) {
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;
   sigaltstack(&stack, nullptr);
-  for (int sig : EndingSignals) Install(sig, OnEndingSignal, SA_ONSTACK);
+  ForEachEndingSignal([](int sig) { Install(sig, OnEndingSignal, SA_ONSTACK); });
   Install(SIGTSTP, OnStop, SA_RESTART);
   for (int sig : NotedSignals) Install(sig, OnNotedSignal, SA_RESTART);
   return std::unique_ptr<Tty>(new Tty(fd));
@@ -182,7 +192,7 @@ std::unique_ptr<Tty> Tty::Open(std::string& error) {
 
 Tty::~Tty() {
   Restore();
-  for (int sig : EndingSignals) sigaction(sig, &state.previous[sig], nullptr);
+  ForEachEndingSignal([](int sig) { sigaction(sig, &state.previous[sig], nullptr); });
   sigaction(SIGTSTP, &state.previous[SIGTSTP], nullptr);
   for (int sig : NotedSignals) sigaction(sig, &state.previous[sig], nullptr);
   close(state.pipeRead);

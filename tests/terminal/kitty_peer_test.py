@@ -46,15 +46,31 @@ def press(code, mods=b"1", final=b"u"):
 
 
 class Screen:
-    """Just enough of a terminal to follow what the program draws: cursor moves, clears,
-    text; every other sequence is passed over."""
+    """Just enough of a terminal to follow what the program draws and the state it leaves:
+    cursor moves, clears and text on the main and the alternate screen, the modes it sets
+    (autowrap, cursor, focus reports), the kitty flags stack, and the answer to a request
+    for the cursor position. Every other sequence is passed over."""
 
     def __init__(self, columns=80, rows=25):
         self.columns, self.rows = columns, rows
-        self.cells = [[" "] * columns for _ in range(rows)]
+        self.main = self.blank()
+        self.cells = self.main
         self.row = self.column = 0
+        self.saved = (0, 0)
+        self.modes = {7: True, 25: True, 1004: False, 1049: False}
+        self.kitty_depth = 0  # flags pushed and not popped
+        self.main_glyphs = 0  # characters written on the main screen
+        self.replies = b""  # answers to requests, for the peer to send
         self.decoder = codecs.getincrementaldecoder("utf-8")("replace")
         self.pending = ""
+
+    def blank(self):
+        return [[" "] * self.columns for _ in range(self.rows)]
+
+    def state(self):
+        """The modes and the kitty flags stack, as the program leaves them."""
+        return {"autowrap": self.modes[7], "cursor": self.modes[25], "focus": self.modes[1004],
+                "alternate": self.modes[1049], "kitty": self.kitty_depth}
 
     def feed(self, data):
         text = self.pending + self.decoder.decode(data)
@@ -63,7 +79,7 @@ class Screen:
         while i < len(text):
             ch = text[i]
             if ch == "\x1b":
-                match = re.compile(r"\x1b(\[[0-?]*[ -/]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\)|[^\[\]])").match(text, i)
+                match = SEQUENCE.match(text, i)
                 if not match:
                     self.pending = text[i:]
                     return
@@ -77,6 +93,8 @@ class Screen:
             elif ch >= " " and self.column < self.columns:
                 self.cells[self.row][self.column] = ch
                 self.column += 1
+                if self.cells is self.main:
+                    self.main_glyphs += 1
             i += 1
 
     def control(self, sequence):
@@ -85,13 +103,40 @@ class Screen:
         final, params = sequence[-1], sequence[2:-1]
         if final == "H" and not params.startswith(("?", ">", "<", "=")):
             parts = (params.split(";") + ["", ""])[:2]
-            self.row = max(1, int(parts[0] or 1)) - 1
-            self.column = max(1, int(parts[1] or 1)) - 1
+            self.row = min(self.rows, max(1, int(parts[0] or 1))) - 1
+            self.column = min(self.columns, max(1, int(parts[1] or 1))) - 1
         elif final == "J" and params == "2":
-            self.cells = [[" "] * self.columns for _ in range(self.rows)]
+            self.cells[:] = self.blank()
+        elif final == "n" and params == "6":
+            self.replies += b"\x1b[%d;%dR" % (self.row + 1, self.column + 1)
+        elif final in "hl" and params.startswith("?"):
+            for mode in params[1:].split(";"):
+                self.set_mode(int(mode or 0), final == "h")
+        elif final == "u" and params.startswith(">"):
+            self.kitty_depth += 1
+        elif final == "u" and params.startswith("<"):
+            self.kitty_depth = max(0, self.kitty_depth - int(params[1:] or 1))
+
+    def set_mode(self, mode, on):
+        if mode == 1049 and on != self.modes[1049]:
+            if on:
+                self.saved = (self.row, self.column)
+                self.cells = self.blank()
+            else:
+                self.cells = self.main
+                self.row, self.column = self.saved
+        if mode in self.modes:
+            self.modes[mode] = on
 
     def text(self):
         return "\n".join("".join(row) for row in self.cells)
+
+
+# An escape sequence: CSI, OSC, a character-set designation, or ESC and one character.
+SEQUENCE = re.compile(r"\x1b(\[[0-?]*[ -/]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\)|[()*+].|[^\[\]()*+])")
+
+# What a run leaves: the terminal's modes as they were before it.
+GIVEN_BACK = {"autowrap": True, "cursor": True, "focus": False, "alternate": False, "kitty": 0}
 
 
 class Peer:
@@ -102,6 +147,9 @@ class Peer:
         self.screen = Screen()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            # Python ignores SIGPIPE and SIGXFSZ; the program gets them as a shell gives them.
+            for sig in (signal.SIGPIPE, signal.SIGXFSZ):
+                signal.signal(sig, signal.SIG_DFL)
             if ignore_hangup:
                 signal.signal(signal.SIGHUP, signal.SIG_IGN)
             env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-kitty",
@@ -110,7 +158,8 @@ class Peer:
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.started = time.monotonic()
         self.wait_for(DEVICE_ATTRIBUTES, what="the start-up query")
-        answer = (b"\x1b[?0u" if answer_kitty else b"") + b"\x1b[?62;22c"
+        answer = (b"\x1b[?0u" if answer_kitty else b"") + self.screen.replies + b"\x1b[?62;22c"
+        self.screen.replies = b""
         os.write(self.fd, answer)
 
     def read(self, timeout):
@@ -196,6 +245,46 @@ class Peer:
             os.waitpid(self.pid, 0)
 
 
+def fresh_pty_settings():
+    """The settings of a new pseudo-terminal, which the program starts in."""
+    master, slave = os.openpty()
+    try:
+        return termios.tcgetattr(slave)
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
+def ending_signals():
+    """The signals whose default action ends a process, as this system has them: each is
+    sent to a child that keeps the default actions. SIGKILL cannot be caught."""
+    found = []
+    for sig in sorted(signal.valid_signals()):
+        if sig in (signal.SIGKILL, signal.SIGSTOP):
+            continue
+        pid = os.fork()
+        if pid == 0:
+            try:
+                signal.signal(sig, signal.SIG_DFL)
+                signal.pthread_sigmask(signal.SIG_SETMASK, [])
+                os.kill(os.getpid(), sig)
+            finally:
+                os._exit(0)
+        _, status = os.waitpid(pid, os.WUNTRACED)
+        if os.WIFSTOPPED(status):
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+        elif os.WIFSIGNALED(status) and os.WTERMSIG(status) == sig:
+            found.append(sig)
+    return found
+
+
+def signal_name(sig):
+    if signal.SIGRTMIN <= sig <= signal.SIGRTMAX:
+        return "SIGRTMIN+%d" % (sig - signal.SIGRTMIN)
+    return signal.Signals(sig).name
+
+
 class KittyPeerTests(unittest.TestCase):
 
     def test_probe_sees_modifier_presses_and_releases_as_flag_bytes(self):
@@ -241,6 +330,23 @@ class KittyPeerTests(unittest.TestCase):
                     peer.wait_screen("PROBE READY")
                     peer.hang_up()
                     self.assertEqual(peer.exit_status(), status)
+                finally:
+                    peer.close()
+
+    def test_every_ending_signal_gives_the_terminal_back(self):
+        # Each signal whose default action ends a process, caught or not, ends the program
+        # with that signal (a shell's status 128 + n), after the modes and the settings
+        # are given back.
+        fresh = fresh_pty_settings()
+        for sig in ending_signals():
+            with self.subTest(signal_name(sig)):
+                peer = Peer(PROBE)
+                try:
+                    peer.wait_screen("PROBE READY")
+                    os.kill(peer.pid, sig)
+                    self.assertEqual(peer.exit_status(), -sig)
+                    self.assertEqual(peer.screen.state(), GIVEN_BACK)
+                    self.assertEqual(termios.tcgetattr(peer.fd), fresh)
                 finally:
                     peer.close()
 
