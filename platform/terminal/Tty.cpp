@@ -185,7 +185,9 @@ std::unique_ptr<Tty> Tty::Open(std::string& error) {
   stack.ss_size = sizeof alternateStack;
   sigaltstack(&stack, nullptr);
   ForEachEndingSignal([](int sig) { Install(sig, OnEndingSignal, SA_ONSTACK); });
-  Install(SIGTSTP, OnStop, SA_RESTART);
+  // Not restarted: a write cut off by the stop must come back to Write, which drops the
+  // rest of the frame, instead of going on with it onto the user's screen.
+  Install(SIGTSTP, OnStop, 0);
   for (int sig : NotedSignals) Install(sig, OnNotedSignal, SA_RESTART);
   return std::unique_ptr<Tty>(new Tty(fd));
 }

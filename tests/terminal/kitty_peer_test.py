@@ -128,8 +128,8 @@ class Screen:
         if mode in self.modes:
             self.modes[mode] = on
 
-    def text(self):
-        return "\n".join("".join(row) for row in self.cells)
+    def text(self, cells=None):
+        return "\n".join("".join(row).rstrip() for row in cells or self.cells)
 
 
 # An escape sequence: CSI, OSC, a character-set designation, or ESC and one character.
@@ -231,6 +231,22 @@ class Peer:
                 self.pid = 0
                 return os.waitstatus_to_exitcode(status)
         return None
+
+    def open_terminal(self):
+        """The program's side of the pseudo-terminal, opened once more."""
+        # Linux's TIOCGPTN, _IOR('T', 0x30, unsigned int): the pty's number.
+        tiocgptn = getattr(termios, "TIOCGPTN", 0x80045430)
+        number = struct.unpack("I", fcntl.ioctl(self.fd, tiocgptn, b"\0" * 4))[0]
+        return os.open("/dev/pts/%d" % number, os.O_RDWR | os.O_NOCTTY)
+
+    def wait_stopped(self, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            pid, status = os.waitpid(self.pid, os.WUNTRACED | os.WNOHANG)
+            if pid == self.pid and os.WIFSTOPPED(status):
+                return True
+            time.sleep(0.02)
+        return False
 
     def hang_up(self):
         """Closes the terminal's other end, as a closed terminal window does."""
@@ -361,10 +377,7 @@ class KittyPeerTests(unittest.TestCase):
                 slave = -1
                 try:
                     peer.wait_screen("PROBE READY")
-                    # Linux's TIOCGPTN, _IOR('T', 0x30, unsigned int): the pty's number.
-                    tiocgptn = getattr(termios, "TIOCGPTN", 0x80045430)
-                    number = struct.unpack("I", fcntl.ioctl(peer.fd, tiocgptn, b"\0" * 4))[0]
-                    slave = os.open("/dev/pts/%d" % number, os.O_RDWR | os.O_NOCTTY)
+                    slave = peer.open_terminal()
                     termios.tcflow(slave, termios.TCOOFF)
                     peer.send(keys)
                     time.sleep(0.3)
@@ -375,6 +388,36 @@ class KittyPeerTests(unittest.TestCase):
                         termios.tcflow(slave, termios.TCOON)
                         os.close(slave)
                     peer.close()
+
+    def test_a_stop_while_output_is_blocked_leaves_the_main_screen_alone(self):
+        # A frame is blocked in write() when the stop comes; the stop gives the terminal
+        # back and output resumes. The rest of that frame must not follow on the main
+        # screen once the program goes on: the resume redraws on the alternate one.
+        peer = Peer(PROBE, answer_kitty=False)
+        slave = -1
+        try:
+            peer.wait_screen("PROBE READY")
+            slave = peer.open_terminal()
+            termios.tcflow(slave, termios.TCOOFF)
+            peer.send(b"a")
+            time.sleep(0.3)
+            os.kill(peer.pid, signal.SIGTSTP)
+            time.sleep(0.1)
+            termios.tcflow(slave, termios.TCOON)  # while the stop still writes its restore
+            self.assertTrue(peer.wait_stopped())
+            peer.settle()
+            self.assertFalse(peer.screen.state()["alternate"], "the stop gave the screen back")
+            os.kill(peer.pid, signal.SIGCONT)
+            peer.wait_screen("KEY 1 61 1E")
+            self.assertEqual(peer.screen.main_glyphs, 0, peer.screen.text(peer.screen.main))
+            peer.send(b"\x1b")
+            self.assertEqual(peer.exit_status(), 0)
+            self.assertEqual(peer.screen.main_glyphs, 0, peer.screen.text(peer.screen.main))
+        finally:
+            if slave >= 0:
+                termios.tcflow(slave, termios.TCOON)
+                os.close(slave)
+            peer.close()
 
     def test_shift_alone_ends_the_help_screens_wait(self):
         if not DALTROVE:
