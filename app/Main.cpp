@@ -1,10 +1,13 @@
 // The process entry: the command line becomes the program prefix's command tail, the
 // terminal host presents a colour adapter or, where the terminal has no colours, a
 // monochrome one, with the audio speaker only under /S, and Daltrove runs on it; its
-// exit status is the process's.
+// exit status is the process's. A failure to start is one line on standard error, written
+// once the terminal is given back, and status 1.
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr size_t CommandTailLimit = 127;
+constexpr const char* OutOfMemory = "not enough memory";
 
 // As DOS stores it: a space, then the arguments separated by single spaces.
 std::string CommandTail(int argc, char** argv) {
@@ -29,15 +33,11 @@ std::string CommandTail(int argc, char** argv) {
   return tail;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string error;
-  std::unique_ptr<daltrove::TerminalHost> host = daltrove::TerminalHost::Open(error);
-  if (!host) {
-    std::fprintf(stderr, "daltrove: %s\n", error.c_str());
-    return 1;
-  }
+// Opens the terminal and runs Daltrove on it. A failure to start leaves its reason in
+// failure; the terminal is given back when the host goes, before main reports it.
+int Run(int argc, char** argv, std::string& failure) {
+  std::unique_ptr<daltrove::TerminalHost> host = daltrove::TerminalHost::Open(failure);
+  if (!host) return 1;
   daltrove::MachineConfig config;
   config.commandTail = CommandTail(argc, argv);
   // Audio is opened only when the program will play it, found as the program finds "/S".
@@ -55,6 +55,26 @@ int main(int argc, char** argv) {
     config.adapter = daltrove::Adapter::Vga;
   }
   int status = daltrove::RunMachine(*host, config, daltrove::DaltroveMain);
+  if (status == daltrove::NoMachineMemory) failure = OutOfMemory;
   if (status < 0) return 1;  // the terminal went away
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string failure;
+  int status = 1;
+  const char* reason = nullptr;
+  try {
+    status = Run(argc, argv, failure);
+    if (!failure.empty()) reason = failure.c_str();
+  } catch (const std::bad_alloc&) {
+    reason = OutOfMemory;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  if (reason == nullptr) return status;
+  std::fprintf(stderr, "daltrove: %s\n", reason);
+  return 1;
 }

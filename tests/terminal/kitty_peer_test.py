@@ -261,6 +261,48 @@ class Peer:
             os.waitpid(self.pid, 0)
 
 
+def run_with_memory_limit(program, kilobytes, shows):
+    """Runs the program on a pseudo-terminal under ulimit -v, answering its start-up query;
+    kills it once the screen shows the text given. Gives (status, output, screen, settings
+    after the run); the status is None when it ran."""
+    screen = Screen()
+    pid, fd = pty.fork()
+    if pid == 0:
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
+               "LC_ALL": "C.UTF-8"}
+        os.execve("/bin/sh", ["sh", "-c", 'ulimit -v %d; exec "$0"' % kilobytes, program], env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    output = b""
+    ran = False
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        chunk = b""
+        if ready:
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                pass
+            output += chunk
+            screen.feed(chunk)
+            if DEVICE_ATTRIBUTES in chunk:
+                os.write(fd, screen.replies + b"\x1b[?62;22c")
+                screen.replies = b""
+            if shows in screen.text():
+                ran = True
+                os.kill(pid, signal.SIGKILL)
+        if ran or not chunk:
+            done, status = os.waitpid(pid, 0 if ran else os.WNOHANG)
+            if done:
+                break
+    else:
+        os.kill(pid, signal.SIGKILL)
+        _, status = os.waitpid(pid, 0)
+    settings = termios.tcgetattr(fd)
+    os.close(fd)
+    return None if ran else os.waitstatus_to_exitcode(status), output, screen, settings
+
+
 def fresh_pty_settings():
     """The settings of a new pseudo-terminal, which the program starts in."""
     master, slave = os.openpty()
@@ -418,6 +460,39 @@ class KittyPeerTests(unittest.TestCase):
                 termios.tcflow(slave, termios.TCOON)
                 os.close(slave)
             peer.close()
+
+    def test_too_little_memory_is_one_line_once_the_terminal_is_given_back(self):
+        # From a limit too low to load the program up to one where it runs, every limit
+        # either keeps it from starting (the loader or the C++ run time fails before the
+        # terminal is touched) or ends it with status 1 and one line on the main screen,
+        # the terminal given back.
+        if not DALTROVE:
+            self.skipTest("no --daltrove given")
+        fresh = fresh_pty_settings()
+        failures = 0
+        for kilobytes in range(1024, 65536, 64):
+            status, output, screen, settings = run_with_memory_limit(DALTROVE, kilobytes,
+                                                                     "Daltrove")
+            if b"Sanitizer" in output:
+                self.skipTest("a sanitized build cannot run under ulimit -v")
+            if status is None:
+                break
+            if b"\x1b" not in output:
+                self.assertNotEqual(status, 0, output)
+                self.assertEqual(settings, fresh)
+                continue
+            with self.subTest(kilobytes=kilobytes):
+                self.assertEqual(status, 1, output[-300:])
+                self.assertEqual(screen.state(), GIVEN_BACK, output[-300:])
+                self.assertEqual(settings, fresh)
+                lines = [line for line in screen.text(screen.main).split("\n") if line]
+                self.assertEqual(len(lines), 1, lines)
+                self.assertTrue(lines[0].startswith("daltrove: "), lines)
+                self.assertEqual(screen.main_glyphs, len(lines[0]))
+                failures += 1
+        else:
+            self.fail("the program did not run even with 64 MB")
+        self.assertGreater(failures, 0, "no limit let the program start and then fail")
 
     def test_shift_alone_ends_the_help_screens_wait(self):
         if not DALTROVE:
