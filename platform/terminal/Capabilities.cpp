@@ -2,19 +2,23 @@
 
 #include "platform/terminal/Capabilities.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace daltrove {
 
 namespace {
 
-constexpr int TerminfoMagic16 = 0432;   // legacy format: 16-bit numbers
-constexpr int TerminfoMagic32 = 01036;  // extended number format: 32-bit numbers
-constexpr int ColoursIndex = 13;        // "colors" among the numeric capabilities
+constexpr int TerminfoMagic16 = 0432;    // legacy format: 16-bit numbers
+constexpr int TerminfoMagic32 = 01036;   // extended number format: 32-bit numbers
+constexpr int ColoursIndex = 13;         // "colors" among the numeric capabilities
+constexpr off_t EntryLimit = 64 * 1024;  // no compiled entry comes near it
 
 int Short(std::string_view data, size_t at) {
   return static_cast<uint8_t>(data[at]) | static_cast<int8_t>(data[at + 1]) << 8;
@@ -47,6 +51,30 @@ std::vector<std::string> TerminfoDirectories() {
   return dirs;
 }
 
+// The contents of a file that can be an entry: a regular file of at most EntryLimit
+// bytes. Anything else, a FIFO or a device say, is no entry; opened without waiting, it
+// is never read.
+bool ReadEntryFile(const std::string& path, std::string& data) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool entry = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= EntryLimit;
+  data.clear();
+  while (entry) {
+    char chunk[4096];
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      entry = n == 0;
+      break;
+    }
+    data.append(chunk, static_cast<size_t>(n));
+    entry = data.size() <= static_cast<size_t>(EntryLimit);  // it grew since fstat
+  }
+  close(fd);
+  return entry;
+}
+
 // The compiled entry of a terminal; false when there is none.
 bool ReadTerminfo(const std::string& term, std::string& data) {
   if (term.empty() || term.find('/') != std::string::npos) return false;
@@ -54,10 +82,7 @@ bool ReadTerminfo(const std::string& term, std::string& data) {
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const std::string& dir : TerminfoDirectories()) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-      std::ifstream file(dir + "/" + sub + "/" + term, std::ios::binary);
-      if (!file) continue;
-      data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-      return true;
+      if (ReadEntryFile(dir + "/" + sub + "/" + term, data)) return true;
     }
   }
   return false;

@@ -1,9 +1,21 @@
-// The colour tier from the environment and terminfo, and the "colors" number read from
-// compiled terminfo entries of both formats.
+// The colour tier from the environment and terminfo, the "colors" number read from
+// compiled terminfo entries of both formats, and the search for an entry, which takes
+// only regular files of an entry's size.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/terminal/Capabilities.h"
 
@@ -75,6 +87,126 @@ TEST(TerminfoColoursOf, ReadsBothFormats) {
   EXPECT_EQ(TerminfoColoursOf(Entry(true, -1, 4)), -1);
   EXPECT_EQ(TerminfoColoursOf("not a terminfo file"), -1);
   EXPECT_EQ(TerminfoColoursOf(Entry(false, 8, 4).substr(0, 40)), -1);
+}
+
+// An environment variable set for the life of the object, then put back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A directory of the test's own, removed with everything in it.
+struct TemporaryDirectory {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("daltrove-terminfo-" + std::to_string(getpid()));
+  ~TemporaryDirectory() { std::filesystem::remove_all(path); }
+};
+
+// A FIFO with no writer makes an ordinary open wait. Should the search block on it, this
+// writer lets it through after two seconds with a valid entry: the case then fails on the
+// time and on the entry found, rather than hanging.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(std::string path)
+      : path_(std::move(path)), thread_([this] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (done_.wait_for(lock, std::chrono::seconds(2), [this] { return finished_; })) return;
+          int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd < 0) return;  // no reader waits on it
+          std::string entry = Entry(false, 16, 4);
+          ssize_t written = write(fd, entry.data(), entry.size());
+          (void)written;
+          close(fd);
+        }) {}
+  ~FifoWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+TEST(ReadTerminalTraits, TakesOnlyARegularFileOfAnEntrysSize) {
+  enum Kind { Valid, Fifo, Device, TooLarge, Directory };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a compiled entry", Valid, true}, {"a FIFO", Fifo, false},
+      {"/dev/zero", Device, false},      {"a file above 64 KiB", TooLarge, false},
+      {"a directory", Directory, false},
+  };
+  namespace fs = std::filesystem;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory directory;
+    const fs::path& root = directory.path;
+    fs::path first = root / "first";
+    fs::path second = root / "second";
+    fs::create_directories(first / "d");
+    fs::create_directories(second / "d");
+    fs::path path = first / "d" / "daltrove-test";
+    std::string entry = Entry(false, 256, 4);
+    switch (c.kind) {
+      case Valid:
+        std::ofstream(path, std::ios::binary) << entry;
+        break;
+      case Fifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case Device:
+        fs::create_symlink("/dev/zero", path);
+        break;
+      case TooLarge:
+        std::ofstream(path, std::ios::binary) << entry << std::string(64 * 1024, '\0');
+        break;
+      case Directory:
+        fs::create_directory(path);
+        break;
+    }
+    // A later directory of the search holds an 8-colour entry of the same name.
+    std::ofstream(second / "d" / "daltrove-test", std::ios::binary) << Entry(false, 8, 4);
+    ScopedEnv term("TERM", "daltrove-test");
+    ScopedEnv terminfo("TERMINFO", first.string());
+    ScopedEnv dirs("TERMINFO_DIRS", second.string());
+    ScopedEnv home("HOME", root.string());
+    auto start = std::chrono::steady_clock::now();
+    TerminalTraits traits;
+    {
+      std::optional<FifoWatchdog> watchdog;
+      if (c.kind == Fifo) watchdog.emplace(path.string());
+      traits = ReadTerminalTraits();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(traits.terminfoFound);
+    // Anything that is not an entry is passed over: the search goes on to the next one.
+    EXPECT_EQ(traits.terminfoColours, c.found ? 256 : 8);
+  }
 }
 
 }  // namespace
