@@ -44,11 +44,17 @@ bool ReadConsoleShiftState(int fd, uint8_t& state) {
 std::unique_ptr<TerminalHost> TerminalHost::Open(std::string& error) {
   std::unique_ptr<Tty> tty = Tty::Open(error);
   if (!tty) return nullptr;
+  // Before the terminal is touched: one that cannot place the cursor is left as it is.
+  TerminalTraits traits = ReadTerminalTraits();
+  if (!CanPlaceCursor(traits)) {
+    error =
+        "this terminal (TERM=" + traits.term + ") cannot place the cursor; run it in one that can";
+    return nullptr;
+  }
   if (!tty->AwaitForeground()) {
     error = "started in the background with no shell to bring it to the foreground";
     return nullptr;
   }
-  TerminalTraits traits = ReadTerminalTraits();
   std::unique_ptr<TerminalHost> host(
       new TerminalHost(std::move(tty), ChooseColourTier(traits), IsLinuxConsole(traits.term)));
   if (!host->tty_->EnterRaw()) {

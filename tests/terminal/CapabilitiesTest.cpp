@@ -53,8 +53,10 @@ TEST(ChooseColourTier, FromTheEnvironmentAndTerminfo) {
   }
 }
 
-// A compiled entry: header, names, booleans, then the numbers, "colors" being the 14th.
-std::string Entry(bool wide, int colours, size_t booleans) {
+// A compiled entry: header, names, booleans, the numbers ("colors" the 14th), then eleven
+// string offsets, "cup" the last, at cupOffset in the string table (-1 absent, -2
+// cancelled).
+std::string Entry(bool wide, int colours, size_t booleans, int cupOffset = -1) {
   std::string names = "test|a test terminal";
   names += '\0';
   auto put16 = [](std::string& out, int v) {
@@ -65,9 +67,12 @@ std::string Entry(bool wide, int colours, size_t booleans) {
   put16(out, wide ? 01036 : 0432);
   put16(out, static_cast<int>(names.size()));
   put16(out, static_cast<int>(booleans));
+  std::string table = cupOffset >= 0 ? std::string(static_cast<size_t>(cupOffset), 'x') +
+                                           std::string("\x1b[%i%p1%d;%p2%dH", 16) + '\0'
+                                     : std::string();
   put16(out, 15);
-  put16(out, 0);
-  put16(out, 0);
+  put16(out, 11);
+  put16(out, static_cast<int>(table.size()));
   out += names;
   out.append(booleans, '\1');
   if (out.size() % 2 != 0) out += '\0';
@@ -76,7 +81,9 @@ std::string Entry(bool wide, int colours, size_t booleans) {
     put16(out, v);
     if (wide) put16(out, v < 0 ? -1 : 0);
   }
-  return out;
+  for (int i = 0; i < 10; ++i) put16(out, -1);
+  put16(out, cupOffset);
+  return out + table;
 }
 
 TEST(TerminfoColoursOf, ReadsBothFormats) {
@@ -206,6 +213,47 @@ TEST(ReadTerminalTraits, TakesOnlyARegularFileOfAnEntrysSize) {
     EXPECT_TRUE(traits.terminfoFound);
     // Anything that is not an entry is passed over: the search goes on to the next one.
     EXPECT_EQ(traits.terminfoColours, c.found ? 256 : 8);
+  }
+}
+
+TEST(TerminfoHasCursorAddress, FindsCupInBothFormats) {
+  struct Case {
+    const char* name;
+    std::string entry;
+    bool cup;
+  };
+  const Case cases[] = {
+      {"16-bit, cup", Entry(false, 8, 4, 0), true},
+      {"32-bit, cup", Entry(true, 256, 3, 0), true},
+      {"cup further on", Entry(false, 8, 5, 7), true},
+      {"absent", Entry(false, 8, 4, -1), false},
+      {"cancelled", Entry(true, 256, 4, -2), false},
+      {"cut off before its string", Entry(false, 8, 4, 7).substr(0, 95), false},
+      {"not an entry", "not a terminfo file", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TerminfoHasCursorAddress(c.entry), c.cup);
+  }
+}
+
+TEST(CanPlaceCursor, FromTheNameAndTheEntry) {
+  struct Case {
+    const char* name;
+    TerminalTraits traits;
+    bool can;
+  };
+  const Case cases[] = {
+      {"entry with cup", {"xterm-256color", "", false, true, 256, true}, true},
+      {"entry without cup", {"glasstty", "", false, true, -1, false}, false},
+      {"dumb with its entry", {"dumb", "", false, true, -1, false}, false},
+      {"dumb without an entry", {"dumb", "", false, false, -1, false}, false},
+      {"no entry: taken as ANSI", {"rxvt-unicode", "", false, false, -1, false}, true},
+      {"no TERM: taken as ANSI", {"", "", false, false, -1, false}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CanPlaceCursor(c.traits), c.can);
   }
 }
 

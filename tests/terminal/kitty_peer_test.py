@@ -20,7 +20,9 @@ import re
 import select
 import signal
 import struct
+import subprocess
 import sys
+import tempfile
 import termios
 import time
 import unittest
@@ -261,16 +263,17 @@ class Peer:
             os.waitpid(self.pid, 0)
 
 
-def run_with_memory_limit(program, kilobytes, shows):
-    """Runs the program on a pseudo-terminal under ulimit -v, answering its start-up query;
-    kills it once the screen shows the text given. Gives (status, output, screen, settings
-    after the run); the status is None when it ran."""
+def run_once(program, shows, env=None, kilobytes=None):
+    """Runs the program on a pseudo-terminal, under ulimit -v when kilobytes are given,
+    answering its start-up query; kills it once the screen shows the text given. Gives
+    (status, output, screen, settings after the run); the status is None when it ran."""
     screen = Screen()
     pid, fd = pty.fork()
     if pid == 0:
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
-               "LC_ALL": "C.UTF-8"}
-        os.execve("/bin/sh", ["sh", "-c", 'ulimit -v %d; exec "$0"' % kilobytes, program], env)
+        base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
+                "LC_ALL": "C.UTF-8"}
+        limit = "ulimit -v %d; " % kilobytes if kilobytes else ""
+        os.execve("/bin/sh", ["sh", "-c", limit + 'exec "$0"', program], {**base, **(env or {})})
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     output = b""
     ran = False
@@ -471,8 +474,8 @@ class KittyPeerTests(unittest.TestCase):
         fresh = fresh_pty_settings()
         failures = 0
         for kilobytes in range(1024, 65536, 64):
-            status, output, screen, settings = run_with_memory_limit(DALTROVE, kilobytes,
-                                                                     "Daltrove")
+            status, output, screen, settings = run_once(DALTROVE, "Daltrove",
+                                                        kilobytes=kilobytes)
             if b"Sanitizer" in output:
                 self.skipTest("a sanitized build cannot run under ulimit -v")
             if status is None:
@@ -493,6 +496,26 @@ class KittyPeerTests(unittest.TestCase):
         else:
             self.fail("the program did not run even with 64 MB")
         self.assertGreater(failures, 0, "no limit let the program start and then fail")
+
+    def test_a_terminal_that_cannot_place_the_cursor_is_left_alone(self):
+        # TERM=dumb, or an entry without cursor addressing: one line, status 1, and not a
+        # byte more to the terminal, whose settings stay as they were.
+        if not DALTROVE:
+            self.skipTest("no --daltrove given")
+        fresh = fresh_pty_settings()
+        with tempfile.TemporaryDirectory() as terminfo:
+            source = os.path.join(terminfo, "nocup.src")
+            with open(source, "w") as f:
+                f.write("daltrove-nocup|a terminal that cannot place the cursor,\n"
+                        "\tam, cols#80, lines#24, bel=^G, cr=\\r, cud1=\\n, ind=\\n,\n")
+            subprocess.run(["tic", "-o", terminfo, source], check=True, capture_output=True)
+            for env in ({"TERM": "dumb"}, {"TERM": "daltrove-nocup", "TERMINFO": terminfo}):
+                with self.subTest(env["TERM"]):
+                    status, output, _, settings = run_once(DALTROVE, "Daltrove", env)
+                    self.assertEqual(status, 1, output[-300:])
+                    self.assertRegex(output, rb"^daltrove: [ -~]*TERM=%s[ -~]*\r\n$"
+                                     % env["TERM"].encode())
+                    self.assertEqual(settings, fresh)
 
     def test_shift_alone_ends_the_help_screens_wait(self):
         if not DALTROVE:
