@@ -9,6 +9,11 @@ With the probe it checks the BIOS flag bytes a Shift and a Ctrl press and releas
 with the whole program: title, bar, F1 (help), Shift alone (help goes), Esc (the end). Had
 Shift not ended the wait, that Esc would only close the help screen and the program would
 not end.
+
+The same peer, following the main and alternate screens and the modes, checks what a run
+leaves on the terminal: after every signal that ends a process, after a stop while output
+is blocked, at start-up with too little memory and in a terminal that cannot place the
+cursor; and, as a terminal that shows bytes as Latin-1, the 7-bit form of the glyphs.
 """
 
 import argparse
@@ -49,11 +54,13 @@ def press(code, mods=b"1", final=b"u"):
 
 class Screen:
     """Just enough of a terminal to follow what the program draws and the state it leaves:
-    cursor moves, clears and text on the main and the alternate screen, the modes it sets
-    (autowrap, cursor, focus reports), the kitty flags stack, and the answer to a request
-    for the cursor position. Every other sequence is passed over."""
+    cursor moves, clears and text on the main and the alternate screen, the DEC special
+    graphics set, the modes it sets (autowrap, cursor, focus reports), the kitty flags
+    stack, and the answer to a request for the cursor position. Every other sequence is
+    passed over. Text is UTF-8, or, for a terminal that does not decode it, one Latin-1
+    character a byte, where 80h-9Fh are C1 controls (counted, never drawn)."""
 
-    def __init__(self, columns=80, rows=25):
+    def __init__(self, columns=80, rows=25, encoding="utf-8"):
         self.columns, self.rows = columns, rows
         self.main = self.blank()
         self.cells = self.main
@@ -61,9 +68,11 @@ class Screen:
         self.saved = (0, 0)
         self.modes = {7: True, 25: True, 1004: False, 1049: False}
         self.kitty_depth = 0  # flags pushed and not popped
+        self.graphics = False  # G0 is the DEC special graphics set
         self.main_glyphs = 0  # characters written on the main screen
+        self.c1_controls = 0  # bytes 80h-9Fh met where bytes are characters
         self.replies = b""  # answers to requests, for the peer to send
-        self.decoder = codecs.getincrementaldecoder("utf-8")("replace")
+        self.decoder = codecs.getincrementaldecoder(encoding)("replace")
         self.pending = ""
 
     def blank(self):
@@ -72,7 +81,8 @@ class Screen:
     def state(self):
         """The modes and the kitty flags stack, as the program leaves them."""
         return {"autowrap": self.modes[7], "cursor": self.modes[25], "focus": self.modes[1004],
-                "alternate": self.modes[1049], "kitty": self.kitty_depth}
+                "alternate": self.modes[1049], "kitty": self.kitty_depth,
+                "graphics": self.graphics}
 
     def feed(self, data):
         text = self.pending + self.decoder.decode(data)
@@ -92,7 +102,11 @@ class Screen:
                 self.column = 0
             elif ch == "\n":
                 self.row = min(self.row + 1, self.rows - 1)
+            elif "\x80" <= ch <= "\x9f":
+                self.c1_controls += 1
             elif ch >= " " and self.column < self.columns:
+                if self.graphics:
+                    ch = DEC_GRAPHICS.get(ch, ch)
                 self.cells[self.row][self.column] = ch
                 self.column += 1
                 if self.cells is self.main:
@@ -100,6 +114,8 @@ class Screen:
             i += 1
 
     def control(self, sequence):
+        if sequence in ("\x1b(0", "\x1b(B"):
+            self.graphics = sequence == "\x1b(0"
         if not sequence.startswith("\x1b["):
             return
         final, params = sequence[-1], sequence[2:-1]
@@ -138,15 +154,23 @@ class Screen:
 SEQUENCE = re.compile(r"\x1b(\[[0-?]*[ -/]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\)|[()*+].|[^\[\]()*+])")
 
 # What a run leaves: the terminal's modes as they were before it.
-GIVEN_BACK = {"autowrap": True, "cursor": True, "focus": False, "alternate": False, "kitty": 0}
+GIVEN_BACK = {"autowrap": True, "cursor": True, "focus": False, "alternate": False, "kitty": 0,
+              "graphics": False}
+
+# The DEC special graphics set: what its 5Fh-7Eh show.
+DEC_GRAPHICS = dict(zip("_`abcdefghijklmnopqrstuvwxyz{|}~",
+                        " \u25c6\u2592\u2409\u240c\u240d\u240a\u00b0\u00b1\u2424\u240b"
+                        "\u2518\u2510\u250c\u2514\u253c\u23ba\u23bb\u2500\u23bc\u23bd"
+                        "\u251c\u2524\u2534\u252c\u2502\u2264\u2265\u03c0\u2260\u00a3\u00b7"))
 
 
 class Peer:
     """The program on a pseudo-terminal of 80 x 25 whose other end is this script."""
 
-    def __init__(self, program, answer_kitty=True, ignore_hangup=False):
+    def __init__(self, program, answer_kitty=True, ignore_hangup=False, encoding="utf-8",
+                 locale="C.UTF-8"):
         self.output = b""
-        self.screen = Screen()
+        self.screen = Screen(encoding=encoding)
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # Python ignores SIGPIPE and SIGXFSZ; the program gets them as a shell gives them.
@@ -155,7 +179,9 @@ class Peer:
             if ignore_hangup:
                 signal.signal(signal.SIGHUP, signal.SIG_IGN)
             env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-kitty",
-                   "COLORTERM": "truecolor", "LC_ALL": "C.UTF-8"}
+                   "COLORTERM": "truecolor"}
+            if locale:
+                env["LC_ALL"] = locale
             os.execve(program, [program], env)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.started = time.monotonic()
@@ -516,6 +542,36 @@ class KittyPeerTests(unittest.TestCase):
                     self.assertRegex(output, rb"^daltrove: [ -~]*TERM=%s[ -~]*\r\n$"
                                      % env["TERM"].encode())
                     self.assertEqual(settings, fresh)
+
+    def test_the_terminal_itself_says_whether_it_decodes_utf8(self):
+        # The Latin-1 peer shows each byte as a character, as xterm does under LANG=C, and
+        # reports the cursor after the start-up probe where such a terminal has it: lines
+        # and shades then come from the DEC set and the rest as ASCII, so that after the
+        # probe not a byte is above 7Eh (no C1 control), whatever the locale says. A UTF-8
+        # terminal gets UTF-8 even with no locale set at all.
+        cases = [("latin-1", "C.UTF-8", PROBE, "PROBE READY", 3, "-<\u2592o^"),
+                 ("utf-8", None, PROBE, "PROBE READY", 3, "\u2194\u25c4\u2591\u263a\u2302")]
+        if DALTROVE:
+            # The title box's top, full blocks and upper halves, on the shaded backdrop.
+            cases.append(("latin-1", "C.UTF-8", DALTROVE, "Daltrove", 9,
+                          "\u2592\u2592\u2592#" + "\u23ba" * 72 + "#"))
+        for encoding, locale, program, ready, row, text in cases:
+            with self.subTest(encoding=encoding, program=os.path.basename(program)):
+                peer = Peer(program, answer_kitty=False, encoding=encoding, locale=locale)
+                try:
+                    peer.wait_screen(ready)
+                    peer.wait_screen(text)
+                    self.assertIn(text, peer.screen.text().split("\n")[row - 1])
+                    os.kill(peer.pid, signal.SIGTERM)
+                    self.assertEqual(peer.exit_status(), -signal.SIGTERM)
+                    self.assertEqual(peer.screen.c1_controls, 0)
+                    self.assertEqual(peer.screen.state(), GIVEN_BACK)
+                    probe = peer.output.find(b"\x1b[6n")
+                    self.assertGreater(probe, 0, "no cursor position asked for")
+                    if encoding != "utf-8":
+                        self.assertEqual(re.findall(rb"[\x80-\xff]", peer.output[probe:]), [])
+                finally:
+                    peer.close()
 
     def test_shift_alone_ends_the_help_screens_wait(self):
         if not DALTROVE:
