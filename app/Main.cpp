@@ -1,10 +1,14 @@
 // The terminal program's entry: --help and --version are answered at once; otherwise the
 // command line becomes the program prefix's command tail, the terminal host presents a
 // colour adapter or, where the terminal has no colours, a monochrome one, with the audio
-// speaker only under /S, and Daltrove runs on it; its exit status is the process's.
+// speaker only under /S, and Daltrove runs on it; its exit status is the process's. A
+// failure to start is one line on standard error, written once the terminal is given
+// back, and status 1.
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -18,6 +22,8 @@
 
 namespace {
 
+constexpr const char* OutOfMemory = "not enough memory";
+
 // The terminal host's own part of the usage.
 constexpr const char* TerminalUsage = R"(
 Environment:
@@ -26,25 +32,11 @@ Environment:
   NO_COLOR     set and not empty: no colours, the black-and-white scheme
 )";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  switch (daltrove::HostRequestOf(argc, argv)) {
-    case daltrove::HostRequest::Help:
-      std::fputs(daltrove::UsageText("daltrove", TerminalUsage).c_str(), stdout);
-      return 0;
-    case daltrove::HostRequest::Version:
-      std::fputs(daltrove::VersionText("daltrove").c_str(), stdout);
-      return 0;
-    case daltrove::HostRequest::Run:
-      break;
-  }
-  std::string error;
-  std::unique_ptr<daltrove::TerminalHost> host = daltrove::TerminalHost::Open(error);
-  if (!host) {
-    std::fprintf(stderr, "daltrove: %s\n", error.c_str());
-    return 1;
-  }
+// Opens the terminal and runs Daltrove on it. A failure to start leaves its reason in
+// failure; the terminal is given back when the host goes, before main reports it.
+int Run(int argc, char** argv, std::string& failure) {
+  std::unique_ptr<daltrove::TerminalHost> host = daltrove::TerminalHost::Open(failure);
+  if (!host) return 1;
   daltrove::MachineConfig config;
   config.commandTail = daltrove::CommandTailOf(argc, argv);
   // Audio is opened only when the program will play it, found as the program finds "/S".
@@ -62,6 +54,36 @@ int main(int argc, char** argv) {
     config.adapter = daltrove::Adapter::Vga;
   }
   int status = daltrove::RunMachine(*host, config, daltrove::DaltroveMain);
+  if (status == daltrove::NoMachineMemory) failure = OutOfMemory;
   if (status < 0) return 1;  // the terminal went away
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  switch (daltrove::HostRequestOf(argc, argv)) {
+    case daltrove::HostRequest::Help:
+      std::fputs(daltrove::UsageText("daltrove", TerminalUsage).c_str(), stdout);
+      return 0;
+    case daltrove::HostRequest::Version:
+      std::fputs(daltrove::VersionText("daltrove").c_str(), stdout);
+      return 0;
+    case daltrove::HostRequest::Run:
+      break;
+  }
+  std::string failure;
+  int status = 1;
+  const char* reason = nullptr;
+  try {
+    status = Run(argc, argv, failure);
+    if (!failure.empty()) reason = failure.c_str();
+  } catch (const std::bad_alloc&) {
+    reason = OutOfMemory;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  if (reason == nullptr) return status;
+  std::fprintf(stderr, "daltrove: %s\n", reason);
+  return 1;
 }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "platform/Bios.h"
 #include "platform/Display.h"
@@ -29,11 +28,10 @@ struct Machine {
 Machine* machine = nullptr;
 
 // Zeroed memory from calloc: the system hands out zero pages as they are first touched,
-// so only the pages the program uses (data area, prefix, video) take up room.
+// so only the pages the program uses (data area, prefix, video) take up room. Null when
+// there is none: with memory that short, even throwing may fail.
 std::unique_ptr<uint8_t[], decltype(&std::free)> NewMemory() {
-  auto* memory = static_cast<uint8_t*>(std::calloc(MemoryBytes, 1));
-  if (memory == nullptr) throw std::bad_alloc();
-  return {memory, &std::free};
+  return {static_cast<uint8_t*>(std::calloc(MemoryBytes, 1)), &std::free};
 }
 
 uint32_t Linear(uint16_t seg, uint16_t off) {
@@ -165,6 +163,7 @@ void Sleep(uint64_t deadlineUs, bool wakeOnInput) {
 
 int RunMachine(Host& host, const MachineConfig& config, const std::function<void()>& program) {
   Machine state{&host, config.mode == 7 ? Adapter::Mda : config.adapter, NewMemory(), true};
+  if (!state.memory) return NoMachineMemory;
   machine = &state;
   LoadConfig(config);
   HeapBegin(config.heapBytes, config.failAllocation);

@@ -84,7 +84,9 @@ Frame CurrentFrame();
 void Sleep(uint64_t deadlineUs, bool wakeOnInput);
 
 // Runs program on a machine built from config on host, then hands the final screen
-// and status to the host. Gives the exit status, or -1 when the host stopped it.
+// and status to the host. Gives the exit status, -1 when the host stopped it, or
+// NoMachineMemory, without running anything, when there is no memory for the machine.
+constexpr int NoMachineMemory = -2;
 int RunMachine(Host& host, const MachineConfig& config, const std::function<void()>& program);
 
 }  // namespace daltrove

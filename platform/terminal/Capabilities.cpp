@@ -1,20 +1,26 @@
-// Terminal capabilities: the colour tier from NO_COLOR, COLORTERM, TERM and terminfo.
+// Terminal capabilities: the colour tier from NO_COLOR, COLORTERM, TERM and terminfo,
+// and whether the terminal can place the cursor at all.
 
 #include "platform/terminal/Capabilities.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace daltrove {
 
 namespace {
 
-constexpr int TerminfoMagic16 = 0432;   // legacy format: 16-bit numbers
-constexpr int TerminfoMagic32 = 01036;  // extended number format: 32-bit numbers
-constexpr int ColoursIndex = 13;        // "colors" among the numeric capabilities
+constexpr int TerminfoMagic16 = 0432;    // legacy format: 16-bit numbers
+constexpr int TerminfoMagic32 = 01036;   // extended number format: 32-bit numbers
+constexpr int ColoursIndex = 13;         // "colors" among the numeric capabilities
+constexpr int CursorAddressIndex = 10;   // "cup" among the string capabilities
+constexpr off_t EntryLimit = 64 * 1024;  // no compiled entry comes near it
 
 int Short(std::string_view data, size_t at) {
   return static_cast<uint8_t>(data[at]) | static_cast<int8_t>(data[at + 1]) << 8;
@@ -47,6 +53,30 @@ std::vector<std::string> TerminfoDirectories() {
   return dirs;
 }
 
+// The contents of a file that can be an entry: a regular file of at most EntryLimit
+// bytes. Anything else, a FIFO or a device say, is no entry; opened without waiting, it
+// is never read.
+bool ReadEntryFile(const std::string& path, std::string& data) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool entry = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= EntryLimit;
+  data.clear();
+  while (entry) {
+    char chunk[4096];
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      entry = n == 0;
+      break;
+    }
+    data.append(chunk, static_cast<size_t>(n));
+    entry = data.size() <= static_cast<size_t>(EntryLimit);  // it grew since fstat
+  }
+  close(fd);
+  return entry;
+}
+
 // The compiled entry of a terminal; false when there is none.
 bool ReadTerminfo(const std::string& term, std::string& data) {
   if (term.empty() || term.find('/') != std::string::npos) return false;
@@ -54,10 +84,7 @@ bool ReadTerminfo(const std::string& term, std::string& data) {
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const std::string& dir : TerminfoDirectories()) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-      std::ifstream file(dir + "/" + sub + "/" + term, std::ios::binary);
-      if (!file) continue;
-      data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-      return true;
+      if (ReadEntryFile(dir + "/" + sub + "/" + term, data)) return true;
     }
   }
   return false;
@@ -66,6 +93,17 @@ bool ReadTerminfo(const std::string& term, std::string& data) {
 bool StartsWith(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
+
+// The parts of a compiled entry: numbers, string offsets and the string table.
+struct EntryLayout {
+  size_t width = 2;     // bytes of a number: 2, or 4 in the extended number format
+  size_t numbers = 0;   // where the numbers start
+  int numberCount = 0;  // how many
+  size_t strings = 0;   // where the string offsets start, 2 bytes each
+  int stringCount = 0;  // how many
+  size_t table = 0;     // where the string table starts
+  int tableSize = 0;    // its bytes
+};
 
 // A guess from the name alone, for a terminal without a terminfo entry here.
 int GuessColours(const std::string& term) {
@@ -79,22 +117,36 @@ int GuessColours(const std::string& term) {
   return -1;
 }
 
+// Where the parts of a compiled entry start; false when it is not one.
+bool LayoutOf(std::string_view data, EntryLayout& layout) {
+  if (data.size() < 12) return false;
+  int magic = Short(data, 0);
+  if (magic != TerminfoMagic16 && magic != TerminfoMagic32) return false;
+  int namesSize = Short(data, 2);
+  int boolCount = Short(data, 4);
+  layout.numberCount = Short(data, 6);
+  layout.stringCount = Short(data, 8);
+  layout.tableSize = Short(data, 10);
+  if (namesSize < 0 || boolCount < 0 || layout.numberCount < 0 || layout.stringCount < 0 ||
+      layout.tableSize < 0) {
+    return false;
+  }
+  layout.numbers = 12 + static_cast<size_t>(namesSize) + static_cast<size_t>(boolCount);
+  if (layout.numbers % 2 != 0) ++layout.numbers;  // the numbers start on an even byte
+  layout.width = magic == TerminfoMagic32 ? 4 : 2;
+  layout.strings = layout.numbers + static_cast<size_t>(layout.numberCount) * layout.width;
+  layout.table = layout.strings + 2 * static_cast<size_t>(layout.stringCount);
+  return true;
+}
+
 }  // namespace
 
 int TerminfoColoursOf(std::string_view data) {
-  if (data.size() < 12) return -1;
-  int magic = Short(data, 0);
-  if (magic != TerminfoMagic16 && magic != TerminfoMagic32) return -1;
-  int namesSize = Short(data, 2);
-  int boolCount = Short(data, 4);
-  int numberCount = Short(data, 6);
-  if (namesSize < 0 || boolCount < 0 || numberCount <= ColoursIndex) return -1;
-  size_t at = 12 + static_cast<size_t>(namesSize) + static_cast<size_t>(boolCount);
-  if (at % 2 != 0) ++at;  // the numbers start on an even byte
-  size_t width = magic == TerminfoMagic32 ? 4 : 2;
-  at += ColoursIndex * width;
-  if (at + width > data.size()) return -1;
-  if (width == 2) {
+  EntryLayout layout;
+  if (!LayoutOf(data, layout) || layout.numberCount <= ColoursIndex) return -1;
+  size_t at = layout.numbers + ColoursIndex * layout.width;
+  if (at + layout.width > data.size()) return -1;
+  if (layout.width == 2) {
     int value = Short(data, at);
     return value < 0 ? -1 : value;
   }
@@ -104,6 +156,16 @@ int TerminfoColoursOf(std::string_view data) {
                            static_cast<uint32_t>(static_cast<uint8_t>(data[at + 2])) << 16 |
                            static_cast<uint32_t>(static_cast<uint8_t>(data[at + 3])) << 24);
   return value < 0 ? -1 : value;
+}
+
+bool TerminfoHasCursorAddress(std::string_view data) {
+  EntryLayout layout;
+  if (!LayoutOf(data, layout) || layout.stringCount <= CursorAddressIndex) return false;
+  size_t at = layout.strings + 2 * CursorAddressIndex;
+  if (at + 2 > data.size()) return false;
+  int offset = Short(data, at);  // -1 absent, -2 cancelled
+  return offset >= 0 && offset < layout.tableSize &&
+         layout.table + static_cast<size_t>(offset) < data.size();
 }
 
 bool IsLinuxConsole(const std::string& term) {
@@ -117,8 +179,16 @@ TerminalTraits ReadTerminalTraits() {
   traits.noColour = !Environment("NO_COLOR").empty();
   std::string entry;
   traits.terminfoFound = ReadTerminfo(traits.term, entry);
-  if (traits.terminfoFound) traits.terminfoColours = TerminfoColoursOf(entry);
+  if (traits.terminfoFound) {
+    traits.terminfoColours = TerminfoColoursOf(entry);
+    traits.terminfoCursorAddress = TerminfoHasCursorAddress(entry);
+  }
   return traits;
+}
+
+bool CanPlaceCursor(const TerminalTraits& traits) {
+  if (traits.term == "dumb") return false;
+  return !traits.terminfoFound || traits.terminfoCursorAddress;
 }
 
 ColourTier ChooseColourTier(const TerminalTraits& traits) {

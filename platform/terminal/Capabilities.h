@@ -1,5 +1,6 @@
 // What the terminal can show, from the environment and its terminfo entry (read here from
-// the compiled file, without a library): the colour tier the renderer uses.
+// the compiled file, without a library): whether it can place the cursor, which a
+// full-screen program cannot do without, and the colour tier the renderer uses.
 #pragma once
 
 #include <string>
@@ -10,11 +11,12 @@
 namespace daltrove {
 
 struct TerminalTraits {
-  std::string term;            // TERM
-  std::string colourTerm;      // COLORTERM
-  bool noColour = false;       // NO_COLOR is set and not empty
-  bool terminfoFound = false;  // TERM has a terminfo entry here
-  int terminfoColours = -1;    // the entry's "colors"; -1 when it has none
+  std::string term;                    // TERM
+  std::string colourTerm;              // COLORTERM
+  bool noColour = false;               // NO_COLOR is set and not empty
+  bool terminfoFound = false;          // TERM has a terminfo entry here
+  int terminfoColours = -1;            // the entry's "colors"; -1 when it has none
+  bool terminfoCursorAddress = false;  // the entry has "cup", cursor addressing
 };
 
 // TERM, COLORTERM and NO_COLOR from the environment, and the terminfo entry of TERM.
@@ -22,8 +24,14 @@ TerminalTraits ReadTerminalTraits();
 
 ColourTier ChooseColourTier(const TerminalTraits& traits);
 
+// Not for TERM=dumb nor for an entry without cursor addressing; a terminal without an
+// entry here is taken to speak ANSI.
+bool CanPlaceCursor(const TerminalTraits& traits);
+
 // The "colors" number of a compiled terminfo entry; -1 when absent or not an entry.
 int TerminfoColoursOf(std::string_view compiled);
+// Whether a compiled terminfo entry has "cup"; false when it is not an entry.
+bool TerminfoHasCursorAddress(std::string_view compiled);
 
 bool IsLinuxConsole(const std::string& term);
 

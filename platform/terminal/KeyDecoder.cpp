@@ -373,9 +373,14 @@ std::optional<PcKey> RxvtArrow(char final) {
 }
 
 void Interpret(char prefix, std::string_view paramText, std::string_view intermediates, char final,
-               bool alt, std::vector<InputEvent>& out) {
+               bool alt, bool cursorReportDue, std::vector<InputEvent>& out) {
   Params p = ParseParams(paramText);
   if (!p.valid) return;
+  if (cursorReportDue && prefix == 0 && intermediates.empty() && final == 'R' && p.fields == 2) {
+    out.push_back({InputEvent::Kind::CursorReport, 0, 0, ModifierKey::LeftShift, p.Get(1, 0, 0),
+                   p.Get(0, 0, 0)});
+    return;
+  }
   if (prefix == '?') {
     if (final == 'u' && intermediates.empty()) {
       out.push_back({InputEvent::Kind::KittyFlags, 0, 0, ModifierKey::LeftShift, p.Get(0, 0, 0)});
@@ -461,7 +466,8 @@ bool IsFinal(uint8_t b) {
 }
 
 // A control sequence from view[start], the bytes after ESC [ (or ESC ESC [ with Alt).
-Step ParseCsi(std::string_view view, size_t start, bool alt, std::vector<InputEvent>& out) {
+Step ParseCsi(std::string_view view, size_t start, bool alt, bool cursorReportDue,
+              std::vector<InputEvent>& out) {
   size_t i = start;
   if (i == view.size()) return Incomplete;
   if (view[i] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
@@ -494,7 +500,8 @@ Step ParseCsi(std::string_view view, size_t start, bool alt, std::vector<InputEv
   uint8_t final = static_cast<uint8_t>(view[i]);
   if (!rxvtDollar && !IsFinal(final)) return Done(i);  // broken off: drop what came so far
   Interpret(prefix, view.substr(paramsFrom, paramsTo - paramsFrom),
-            view.substr(paramsTo, intermediatesTo - paramsTo), static_cast<char>(final), alt, out);
+            view.substr(paramsTo, intermediatesTo - paramsTo), static_cast<char>(final), alt,
+            cursorReportDue, out);
   return Done(i + 1);
 }
 
@@ -562,15 +569,15 @@ Step ParseUtf8(std::string_view view, size_t start, bool emit, std::vector<Input
   return Done(start + length);
 }
 
-Step ParseEscape(std::string_view view, std::vector<InputEvent>& out) {
+Step ParseEscape(std::string_view view, bool cursorReportDue, std::vector<InputEvent>& out) {
   if (view.size() == 1) return Incomplete;
   uint8_t next = static_cast<uint8_t>(view[1]);
-  if (next == '[') return ParseCsi(view, 2, false, out);
+  if (next == '[') return ParseCsi(view, 2, false, cursorReportDue, out);
   if (next == 'O') return ParseSs3(view, 2, false, out);
   if (next == 0x1B) {
     // ESC ESC [ ... is Alt with a special key (rxvt, PuTTY); else the first ESC is Esc.
     if (view.size() == 2) return Incomplete;
-    if (view[2] == '[') return ParseCsi(view, 3, true, out);
+    if (view[2] == '[') return ParseCsi(view, 3, true, false, out);
     if (view[2] == 'O') return ParseSs3(view, 3, true, out);
     EmitSpecial(out, PcKey::Esc, {});
     return Done(1);
@@ -588,9 +595,9 @@ Step ParseEscape(std::string_view view, std::vector<InputEvent>& out) {
   return Done(2);  // other control bytes are Ctrl+Alt with a letter: nothing
 }
 
-Step ParseOne(std::string_view view, std::vector<InputEvent>& out) {
+Step ParseOne(std::string_view view, bool cursorReportDue, std::vector<InputEvent>& out) {
   uint8_t b = static_cast<uint8_t>(view[0]);
-  if (b == 0x1B) return ParseEscape(view, out);
+  if (b == 0x1B) return ParseEscape(view, cursorReportDue, out);
   if (b >= 0x80) return ParseUtf8(view, 0, true, out);
   if (b < 0x20 || b == 0x7F) {
     Emit(out, ControlByte(b));
@@ -624,7 +631,13 @@ void KeyDecoder::Decode(bool timedOut, std::vector<InputEvent>& out) {
   size_t pos = 0;
   while (pos < view.size()) {
     std::string_view rest = view.substr(pos);
-    Step step = ParseOne(rest, out);
+    size_t before = out.size();
+    Step step = ParseOne(rest, cursorReportDue_, out);
+    for (size_t i = before; i < out.size(); ++i) {
+      InputEvent::Kind kind = out[i].kind;
+      if (kind == InputEvent::Kind::CursorReport || kind == InputEvent::Kind::DeviceAttributes)
+        cursorReportDue_ = false;
+    }
     if (!step.incomplete) {
       pos += step.consumed;
       continue;

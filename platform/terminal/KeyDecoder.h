@@ -35,13 +35,14 @@ struct InputEvent {
     KittyFlags,        // value: the keyboard-protocol flags the terminal reported
     DeviceAttributes,  // the answer to the device-attributes request
     ModeReport,        // mode, value: the answer to a mode request (1 set, 2 reset)
+    CursorReport,      // mode, value: the row and column of an awaited cursor report
   };
   Kind kind;
   uint8_t ch = 0;    // Keystroke: character code, 0 for an extended key
   uint8_t scan = 0;  // Keystroke: scan code
   ModifierKey modifier = ModifierKey::LeftShift;  // ModifierPress, ModifierRelease
-  int value = 0;                                  // KeyModifiers, KittyFlags, ModeReport
-  int mode = 0;                                   // ModeReport
+  int value = 0;  // KeyModifiers, KittyFlags, ModeReport, CursorReport
+  int mode = 0;   // ModeReport, CursorReport
 
   static InputEvent Key(uint8_t ch, uint8_t scan) { return {Kind::Keystroke, ch, scan}; }
   bool operator==(const InputEvent&) const = default;
@@ -65,13 +66,18 @@ class KeyDecoder {
   void Expire(uint64_t nowUs, std::vector<InputEvent>& out);
   // When Expire has something to settle; UINT64_MAX when nothing waits.
   uint64_t DeadlineUs() const;
+  // A cursor position report (CSI row ; column R) is on its way: the next one is that
+  // report, not F3 with modifiers, which it looks like in row 1. Awaited until it comes
+  // or the device attributes, which the terminal sends after it, do.
+  void AwaitCursorReport() { cursorReportDue_ = true; }
   size_t PendingBytes() const { return pending_.size(); }
 
  private:
   void Decode(bool timedOut, std::vector<InputEvent>& out);
 
-  std::string pending_;      // bytes of a sequence not yet complete
-  uint64_t lastByteUs_ = 0;  // when the last of them came
+  std::string pending_;           // bytes of a sequence not yet complete
+  uint64_t lastByteUs_ = 0;       // when the last of them came
+  bool cursorReportDue_ = false;  // a cursor position report is awaited
 };
 
 }  // namespace daltrove

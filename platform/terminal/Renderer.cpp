@@ -1,5 +1,6 @@
 // The renderer: the CGA palette's stand-ins per colour tier, the monochrome display's
-// styles as SGR, then the diff of a frame against what the terminal shows.
+// styles as SGR, the glyphs in either encoding, then the diff of a frame against what the
+// terminal shows.
 
 #include "platform/terminal/Renderer.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/Cp437.h"
+#include "platform/terminal/SevenBitGlyphs.h"
 
 namespace daltrove {
 
@@ -104,6 +106,21 @@ Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool b
   return {ch, static_cast<uint16_t>(MonoBase + style)};
 }
 
+void Renderer::AppendGlyph(std::string& out, uint8_t ch, Charset& charset) const {
+  if (glyphs_ == GlyphEncoding::Utf8) {
+    AppendUtf8(out, Cp437ToUnicode[ch]);
+    return;
+  }
+  const SevenBitGlyph& glyph = Cp437SevenBit[ch];
+  Charset want = glyph.graphics ? Charset::Graphics : Charset::Ascii;
+  bool either = !glyph.graphics && SameInBothSets(glyph.ch) && charset != Charset::Unknown;
+  if (charset != want && !either) {
+    out += glyph.graphics ? "\x1b(0" : AsciiSet;
+    charset = want;
+  }
+  out += glyph.ch;
+}
+
 void Renderer::Invalidate() {
   valid_ = false;
   noticeShown_ = false;
@@ -111,6 +128,7 @@ void Renderer::Invalidate() {
   atColumn_ = atRow_ = -1;
   cursorVisible_ = -1;
   cursorShape_ = -1;
+  charset_ = Charset::Unknown;
 }
 
 std::string Renderer::SgrOfStyle(uint16_t style, uint16_t from) const {
@@ -196,6 +214,7 @@ std::string Renderer::Notice(const Frame& frame, int termColumns, int termRows) 
                 frame.columns, frame.rows, termColumns, termRows);
   std::string words = text;
   std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
+  if (glyphs_ == GlyphEncoding::DecGraphics) out += AsciiSet;
   // Words wrapped to the terminal's width, one line after another from the top.
   int row = 1;
   size_t pos = 0;
@@ -249,7 +268,10 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
   termColumns_ = termColumns;
   termRows_ = termRows;
   if (termColumns < frame.columns || termRows < frame.rows) {
-    if (!noticeShown_ || sizeChanged) out = Notice(frame, termColumns, termRows);
+    if (!noticeShown_ || sizeChanged) {
+      out = Notice(frame, termColumns, termRows);
+      if (glyphs_ == GlyphEncoding::DecGraphics) charset_ = Charset::Ascii;
+    }
     noticeShown_ = true;
     valid_ = false;
     hasBlink_ = false;
@@ -289,7 +311,7 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
         out += SgrOfStyle(cell.style, style_);
         style_ = cell.style;
       }
-      AppendUtf8(out, Cp437ToUnicode[cell.ch]);
+      AppendGlyph(out, cell.ch, charset_);
       shown_[i] = cell;
       atRow_ = row;
       // At the terminal's last column the cursor stays put (autowrap is off).
@@ -324,6 +346,7 @@ std::string Renderer::MainScreenLines(const Frame& frame, int termColumns) const
   std::string out;
   if (first < 0) return out;
   int offsetColumn = std::max(0, (termColumns - frame.columns) / 2);
+  Charset charset = Charset::Ascii;
   for (int row = first; row <= last; ++row) {
     int from = 0;
     int to = frame.columns - 1;
@@ -339,10 +362,11 @@ std::string Renderer::MainScreenLines(const Frame& frame, int termColumns) const
         out += SgrOfStyle(cell.style, style);
         style = cell.style;
       }
-      AppendUtf8(out, Cp437ToUnicode[cell.ch]);
+      AppendGlyph(out, cell.ch, charset);
     }
     out += "\x1b[0m\r\n";
   }
+  if (charset == Charset::Graphics) out += AsciiSet;
   return out;
 }
 

@@ -25,6 +25,13 @@ namespace {
 constexpr const char* KittyPush = "\x1b[>31u";
 constexpr const char* KittyPop = "\x1b[<u";
 constexpr int LinuxShiftStateCode = 6;  // TIOCLINUX subcode: read the shift state
+// Whether the terminal decodes UTF-8: on the alternate screen, so that the user's screen
+// keeps every cell, one two-byte character at the first cell, U+00E2 (narrow everywhere;
+// its bytes C3h A2h are no C1 control where bytes are characters), then a request for
+// the cursor position. The cursor is in column 2 after it where the terminal decodes
+// UTF-8, in column 3 where each byte is a character.
+constexpr const char* Utf8Probe = "\x1b[?1049h\x1b[H\xc3\xa2\x1b[6n\x1b[?1049l";
+constexpr int Utf8ProbeColumn = 2;
 
 uint64_t MonotonicUs() {
   timespec now{};
@@ -44,7 +51,17 @@ bool ReadConsoleShiftState(int fd, uint8_t& state) {
 std::unique_ptr<TerminalHost> TerminalHost::Open(std::string& error) {
   std::unique_ptr<Tty> tty = Tty::Open(error);
   if (!tty) return nullptr;
+  // Before the terminal is touched: one that cannot place the cursor is left as it is.
   TerminalTraits traits = ReadTerminalTraits();
+  if (!CanPlaceCursor(traits)) {
+    error =
+        "this terminal (TERM=" + traits.term + ") cannot place the cursor; run it in one that can";
+    return nullptr;
+  }
+  if (!tty->AwaitForeground()) {
+    error = "started in the background with no shell to bring it to the foreground";
+    return nullptr;
+  }
   std::unique_ptr<TerminalHost> host(
       new TerminalHost(std::move(tty), ChooseColourTier(traits), IsLinuxConsole(traits.term)));
   if (!host->tty_->EnterRaw()) {
@@ -63,7 +80,7 @@ std::unique_ptr<TerminalHost> TerminalHost::Open(std::string& error) {
 }
 
 TerminalHost::TerminalHost(std::unique_ptr<Tty> tty, ColourTier tier, bool linuxConsole)
-    : tty_(std::move(tty)), tier_(tier), linuxConsole_(linuxConsole), renderer_(tier) {
+    : tty_(std::move(tty)), tier_(tier), linuxConsole_(linuxConsole), renderer_(tier, glyphs_) {
   startUs_ = MonotonicUs();
 }
 
@@ -88,6 +105,7 @@ std::string TerminalHost::EnterSequence() const {
 std::string TerminalHost::RestoreSequence() const {
   // CAN first: it ends any sequence a signal broke off in the middle.
   std::string out = "\x18";
+  if (glyphs_ == GlyphEncoding::DecGraphics) out += AsciiSet;
   if (kitty_) out += std::string("\x1b[?1004l") + KittyPop;
   out += "\x1b[0m";
   out += linuxConsole_ ? std::string(LinuxPaletteReset) + "\x1b[?0c" : std::string("\x1b[0 q");
@@ -101,11 +119,17 @@ std::string TerminalHost::RestoreSequence() const {
 void TerminalHost::Start() {
   tty_->SetRestoreSequence("\x18\x1b[0m");
   if (!linuxConsole_) {
-    // The keyboard protocol, autowrap and cursor modes, then the device attributes that
-    // every terminal answers: what comes before that answer is all there is.
-    if (!tty_->Write("\x1b[?u\x1b[?7$p\x1b[?25$p\x1b[c")) Lost();
+    // The keyboard protocol, autowrap and cursor modes, the UTF-8 probe, then the device
+    // attributes that every terminal answers: what comes before that answer is all there is.
+    decoder_.AwaitCursorReport();
+    if (!tty_->Write(std::string("\x1b[?u\x1b[?7$p\x1b[?25$p") + Utf8Probe + "\x1b[c")) Lost();
     uint64_t until = RealUs() + QueryWaitUs;
     while (!answered_ && RealUs() < until) Pump(until, true, true);
+    // Without a cursor report the terminal is taken to decode UTF-8, as nearly all do.
+    if (cursorColumn_ > 0 && cursorColumn_ != Utf8ProbeColumn) {
+      glyphs_ = GlyphEncoding::DecGraphics;
+      renderer_ = Renderer(tier_, glyphs_);
+    }
   }
   uint8_t shiftState = 0;
   consoleShift_ = linuxConsole_ && ReadConsoleShiftState(tty_->Fd(), shiftState);
@@ -236,6 +260,9 @@ bool TerminalHost::DeliverOne(const InputEvent& event, uint64_t nowUs) {
       answered_ = true;
       delivered_ = true;  // ends the start-up wait
       return false;
+    case InputEvent::Kind::CursorReport:
+      if (!answered_) cursorColumn_ = event.value;
+      return false;
     case InputEvent::Kind::ModeReport:
       if (!answered_ && event.mode == 7) autowrapWasOn_ = ModeReportSaysSet(event.value);
       if (!answered_ && event.mode == 25) cursorWasVisible_ = ModeReportSaysSet(event.value);
@@ -278,8 +305,9 @@ void TerminalHost::HandleSignals() {
     // Back from a stop: the shell may have changed the settings, and a SIGTSTP gave
     // the screen back; take it all again and draw everything.
     // During the start-up queries the modes are not entered yet: Start enters them once.
+    // Continued in the background (bg), EnterRaw stops the job again until fg.
     bool suspended = tty_->WasSuspended();
-    tty_->EnterRaw();
+    if (!tty_->EnterRaw()) Lost();
     if (suspended && running_ && !tty_->ChangeModes(EnterSequence(), RestoreSequence())) Lost();
     renderer_.Invalidate();
   }

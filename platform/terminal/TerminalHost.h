@@ -1,7 +1,8 @@
 // The terminal host: the emulated PC in a real terminal. The screen is drawn on the
-// alternate screen, centred, only damaged cells sent; keys and modifier keys go into the
-// BIOS keyboard buffer and flag bytes; every wait blocks in poll() until input, a signal,
-// a blink change or the deadline; emulated costs are slept off, never spun.
+// alternate screen, centred, only damaged cells sent, as UTF-8 or, where the terminal
+// does not decode it, in 7-bit form; keys and modifier keys go into the BIOS keyboard
+// buffer and flag bytes; every wait blocks in poll() until input, a signal, a blink
+// change or the deadline; emulated costs are slept off, never spun.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,7 @@ class TerminalHost final : public Host {
   std::unique_ptr<Tty> tty_;
   ColourTier tier_;
   bool linuxConsole_;
+  GlyphEncoding glyphs_ = GlyphEncoding::Utf8;  // as the start-up probe found
   Renderer renderer_;
   KeyDecoder decoder_;
   ModifierState modifiers_;
@@ -96,6 +98,7 @@ class TerminalHost final : public Host {
   bool answered_ = false;      // the device-attributes answer came
   bool autowrapWasOn_ = true;  // the terminal's modes before start, where it told
   bool cursorWasVisible_ = true;
+  int cursorColumn_ = 0;       // where the UTF-8 probe left the cursor; 0 no report
   bool consoleShift_ = false;  // the Linux console's shift state can be read
   uint64_t nextConsolePollUs_ = 0;
   bool ended_ = false;

@@ -18,9 +18,13 @@ namespace daltrove {
 
 namespace {
 
-// Signals that end the process: the terminal is given back, then the signal raised again.
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                 SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals whose default action ends the process: the terminal is given back, then the
+// signal raised again, so that the process ends with the status it stands for. The
+// real-time signals, SIGRTMIN to SIGRTMAX, end it too.
+constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                 SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                 SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                 SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 // Signals only noted for the loop.
 constexpr int NotedSignals[] = {SIGWINCH, SIGCONT};
 constexpr size_t RestoreCapacity = 512;
@@ -126,13 +130,23 @@ void Install(int sig, void (*handler)(int), int flags) {
   if (state.previous[sig].sa_handler == SIG_IGN) sigaction(sig, &state.previous[sig], nullptr);
 }
 
-// Holds off every signal the handlers take, for the life of the guard.
+template <typename Action>
+void ForEachEndingSignal(Action action) {
+  for (int sig : EndingSignals) action(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
+}
+
+// Holds off every signal the handlers take, for the life of the guard. SIGTTOU and SIGTTIN
+// stay open: blocked, they would let a background job change the terminal, where the
+// system is to stop it first.
 class SignalGuard {
  public:
   SignalGuard() {
-    sigset_t all;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old_);
+    sigset_t held;
+    sigfillset(&held);
+    sigdelset(&held, SIGTTOU);
+    sigdelset(&held, SIGTTIN);
+    sigprocmask(SIG_BLOCK, &held, &old_);
   }
   ~SignalGuard() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
@@ -148,7 +162,7 @@ std::unique_ptr<Tty> Tty::Open(std::string& error) {
     error = std::string("no terminal to run in (/dev/tty: ") + std::strerror(errno) + ")";
     return nullptr;
   }
-  if (!isatty(fd) || tcgetattr(fd, &state.saved) != 0) {
+  if (!isatty(fd)) {
     error = "no terminal to run in (/dev/tty is not a terminal)";
     close(fd);
     return nullptr;
@@ -170,15 +184,17 @@ std::unique_ptr<Tty> Tty::Open(std::string& error) {
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;
   sigaltstack(&stack, nullptr);
-  for (int sig : EndingSignals) Install(sig, OnEndingSignal, SA_ONSTACK);
-  Install(SIGTSTP, OnStop, SA_RESTART);
+  ForEachEndingSignal([](int sig) { Install(sig, OnEndingSignal, SA_ONSTACK); });
+  // Not restarted: a write cut off by the stop must come back to Write, which drops the
+  // rest of the frame, instead of going on with it onto the user's screen.
+  Install(SIGTSTP, OnStop, 0);
   for (int sig : NotedSignals) Install(sig, OnNotedSignal, SA_RESTART);
   return std::unique_ptr<Tty>(new Tty(fd));
 }
 
 Tty::~Tty() {
   Restore();
-  for (int sig : EndingSignals) sigaction(sig, &state.previous[sig], nullptr);
+  ForEachEndingSignal([](int sig) { sigaction(sig, &state.previous[sig], nullptr); });
   sigaction(SIGTSTP, &state.previous[SIGTSTP], nullptr);
   for (int sig : NotedSignals) sigaction(sig, &state.previous[sig], nullptr);
   close(state.pipeRead);
@@ -189,6 +205,16 @@ Tty::~Tty() {
 
 int Tty::SignalFd() const {
   return state.pipeRead;
+}
+
+bool Tty::AwaitForeground() {
+  // Draining is a change of the terminal: the system stops a background job there and
+  // starts the call again when the job goes on, so it returns in the foreground, or fails
+  // for an orphaned job. A job that ignores SIGTTOU is let through, as the system lets it.
+  while (tcdrain(fd_) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return tcgetattr(fd_, &state.saved) == 0;
 }
 
 void Tty::SetRestoreSequence(std::string_view bytes) {

@@ -16,7 +16,7 @@ namespace daltrove {
 class Tty {
  public:
   // Opens /dev/tty, so that redirected standard streams do not matter; null and a reason
-  // when there is no terminal. Installs the signal handlers.
+  // when there is no terminal. Installs the signal handlers; changes nothing.
   static std::unique_ptr<Tty> Open(std::string& error);
   ~Tty();  // gives everything back if not done yet, and the signal handlers too
 
@@ -26,9 +26,14 @@ class Tty {
   int Fd() const { return fd_; }
   int SignalFd() const;  // readable when a noted signal came
 
+  // Waits while the program is a background job, stopped as a job that would change the
+  // terminal is (SIGTTOU), until the shell brings it to the foreground; then keeps the
+  // settings to give back. False for a background job no shell can bring back.
+  bool AwaitForeground();
   // The bytes that give back what the program changed; from now on every end writes them.
   void SetRestoreSequence(std::string_view bytes);
-  // Raw mode: no echo, no line editing, no signals from keys, no output processing.
+  // Raw mode: no echo, no line editing, no signals from keys, no output processing. A
+  // background job stops here (SIGTTOU) until it is in the foreground again.
   bool EnterRaw();
   // Writes bytes, then sets the restore sequence, with signals held off in between, so
   // that no end can come between a change and the means of undoing it.

@@ -308,6 +308,40 @@ TEST(KeyDecoder, TerminalAnswersAreEventsNotKeys) {
   EXPECT_EQ(events[5].kind, InputEvent::Kind::FocusGained);
 }
 
+// A report from row 1 looks like F3 with modifiers (CSI 1 ; 2 R is Shift+F3): it is a
+// report only while one is awaited, and only the one; the device attributes, which come
+// after it, end the wait for a report that never came.
+TEST(KeyDecoder, AnAwaitedCursorReportIsNoKey) {
+  const struct {
+    const char* name;
+    bool awaited;
+    std::string bytes;
+    int reports;             // cursor reports decoded, the first at row 1, column 3
+    std::vector<Pair> keys;  // keys decoded
+  } cases[] = {
+      {"awaited", true, "\x1b[1;3R", 1, {}},
+      {"awaited, then a key", true, "\x1b[1;3R\x1b[1;2R", 1, {{0x00, 0x56}}},
+      {"not awaited", false, "\x1b[1;3R", 0, {{0x00, 0x6A}}},
+      {"no report before the attributes", true, "\x1b[?62c\x1b[1;2R", 0, {{0x00, 0x56}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    if (c.awaited) decoder.AwaitCursorReport();
+    std::vector<InputEvent> events;
+    decoder.Feed(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), 0, events);
+    int reports = 0;
+    for (const InputEvent& event : events) {
+      if (event.kind != InputEvent::Kind::CursorReport) continue;
+      ++reports;
+      EXPECT_EQ(event.mode, 1);
+      EXPECT_EQ(event.value, 3);
+    }
+    EXPECT_EQ(reports, c.reports);
+    EXPECT_EQ(Show(Keys(events)), Show(c.keys));
+  }
+}
+
 TEST(KeyDecoder, ModeAnswersSaySetOrReset) {
   const struct {
     const char* answer;

@@ -1,6 +1,7 @@
 // The renderer: frames to terminal bytes. Each colour tier's SGR for the same attribute,
 // the monochrome display's rules, damaged cells only, blink phases, centring, the notice
-// for a terminal too small and the redraw once it has grown, the cursor, the glyphs.
+// for a terminal too small and the redraw once it has grown, the cursor, the glyphs, and
+// the 7-bit form on a terminal that does not decode UTF-8.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "platform/terminal/Renderer.h"
+#include "platform/terminal/SevenBitGlyphs.h"
+#include "tests/terminal/SevenBitTerminal.h"
 
 namespace daltrove {
 namespace {
@@ -31,6 +34,9 @@ class Screen {
     }
   }
   Frame& frame() { return frame_; }
+  uint8_t Char(int column, int row) const {
+    return cells_[2 * (static_cast<size_t>(row) * 80 + static_cast<size_t>(column))];
+  }
 
  private:
   std::vector<uint8_t> cells_;
@@ -311,6 +317,80 @@ TEST(Renderer, MainScreenLinesHoldTheRowsInUse) {
                       "         \x1b[97;40mOops\x1b[0m\r\n"));
   // Centred as the frame was in a wider terminal.
   EXPECT_EQ(renderer.MainScreenLines(screen.frame(), 100).rfind("             \x1b[97;40m", 0), 0u);
+}
+
+// Each CP437 code, on rows 0-3 in changing colours, then a row where lines and
+// lower-case letters meet: the 7-bit form has to change sets between them.
+void PutEveryCode(Screen& screen) {
+  constexpr uint8_t attrs[] = {0x07, 0x1E, 0x70, 0x4F};
+  for (int code = 0; code < 256; ++code)
+    screen.Put(code % 80, code / 80, std::string(1, static_cast<char>(code)), attrs[code % 4]);
+  screen.Put(0, 5, "\311\315 ab_\315\273 A\304B\304c \372~\376", 0x1F);
+}
+
+// The terminal shows, at every cell of the frame, the table's glyph for its code.
+void ExpectShowsTheTable(const SevenBitTerminal& terminal, const Screen& screen) {
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const SevenBitGlyph& glyph = Cp437SevenBit[screen.Char(column, row)];
+      char32_t shown = glyph.graphics ? DecGraphicsGlyph(glyph.ch) : glyph.ch;
+      ASSERT_EQ(terminal.At(column, row), shown) << "column " << column << ", row " << row;
+    }
+  }
+}
+
+TEST(Renderer, SevenBitFormShowsTheTableOnATerminalWithoutUtf8) {
+  const ColourTier tiers[] = {ColourTier::TrueColour,   ColourTier::Palette256,
+                              ColourTier::Ansi16,       ColourTier::Ansi8,
+                              ColourTier::LinuxConsole, ColourTier::Monochrome};
+  for (ColourTier tier : tiers) {
+    SCOPED_TRACE(static_cast<int>(tier));
+    Renderer renderer(tier, GlyphEncoding::DecGraphics);
+    Screen screen;
+    PutEveryCode(screen);
+    SevenBitTerminal terminal(80, 25);
+    terminal.Feed(renderer.Render(screen.frame(), true, 80, 25));
+    ExpectShowsTheTable(terminal, screen);
+
+    // Damaged cells only, from whatever set the last frame left in G0; the DEC set last.
+    screen.Put(0, 0, "\304", 0x07);
+    screen.Put(40, 5, "\305x\305X\333", 0x1F);
+    terminal.Feed(renderer.Render(screen.frame(), true, 80, 25));
+    ExpectShowsTheTable(terminal, screen);
+
+    // After a stop the restore gave G0 back to ASCII; Invalidate sends every set again,
+    // the DEC set first of all.
+    terminal.Feed(AsciiSet);
+    renderer.Invalidate();
+    terminal.Feed(renderer.Render(screen.frame(), true, 80, 25));
+    ExpectShowsTheTable(terminal, screen);
+
+    // The notice is text: in ASCII, whatever set the frame left.
+    terminal.Feed(renderer.Render(screen.frame(), true, 60, 20));
+    EXPECT_NE((terminal.RowText(0) + terminal.RowText(1)).find("at least 80 x 25"),
+              std::string::npos)
+        << terminal.RowText(0);
+    terminal.Feed(renderer.Render(screen.frame(), true, 80, 25));
+    ExpectShowsTheTable(terminal, screen);
+
+    // Only printable 7-bit bytes and escape sequences: no control code, no C1 byte.
+    EXPECT_EQ(terminal.Controls(), 0);
+    EXPECT_EQ(terminal.EightBit(), 0);
+  }
+}
+
+TEST(Renderer, SevenBitMainScreenLinesEndInAscii) {
+  Renderer renderer(ColourTier::Ansi16, GlyphEncoding::DecGraphics);
+  Screen screen(2);
+  screen.Put(3, 18, "\311\315\273", 0x0F);
+  screen.Put(3, 19, "\272 Oops \272", 0x0F);
+  SevenBitTerminal terminal(80, 25);  // from ASCII, as the restore before them left it
+  terminal.Feed(renderer.MainScreenLines(screen.frame(), 80));
+  EXPECT_EQ(terminal.RowText(0), "   \u250c\u2500\u2510" + std::string(74, ' '));
+  EXPECT_EQ(terminal.RowText(1), "   \u2502 Oops \u2502" + std::string(69, ' '));
+  EXPECT_FALSE(terminal.Graphics()) << "the shell's text would come out in lines";
+  EXPECT_EQ(terminal.Controls(), 4) << "CR LF after each line, nothing else";
+  EXPECT_EQ(terminal.EightBit(), 0);
 }
 
 TEST(Renderer, LinuxPaletteIsTheCgaPalette) {

@@ -88,7 +88,7 @@ class Pane:
 
     counter = 0
 
-    def __init__(self, env=None):
+    def __init__(self, env=None, shell="sh"):
         Pane.counter += 1
         self.socket = "daltrove-test-%d-%d" % (os.getpid(), Pane.counter)
         self.dir = tempfile.mkdtemp(prefix="daltrove-tmux-")
@@ -105,7 +105,7 @@ class Pane:
         self.tmux("-f", "/dev/null", "start-server", ";",
                   "set-option", "-g", "default-terminal", "tmux-256color", ";",
                   "set-option", "-g", "status", "off", ";",
-                  "new-session", "-d", "-s", "t", "-x", str(WIDTH), "-y", str(HEIGHT), *extra, "sh")
+                  "new-session", "-d", "-s", "t", "-x", str(WIDTH), "-y", str(HEIGHT), *extra, shell)
         self.wait_for(lambda s: s.strip()[-1:] in ("$", "#"), what="the shell prompt")
 
     def tmux(self, *args):
@@ -338,6 +338,89 @@ class ProbeTests(unittest.TestCase):
         ch, style = frame_cell(self.pane.styled(), 1, 1)
         self.assertEqual(ch, "P")
         self.assertTrue(style["bold"])  # 0Fh on the monochrome display
+
+
+def process_state(pid):
+    """The one-letter state of a process: "T" when stopped."""
+    with open("/proc/%d/stat" % pid) as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+class JobControlTests(unittest.TestCase):
+    """The probe as a job of an interactive shell: started in the background it stops before
+    it touches the terminal, so the shell goes on; fg starts it, and bg after a stop stops
+    it again. Under dash and bash, the shells whose job control users meet."""
+
+    def command(self, pane, line, done):
+        """Types a command line and waits for the file it writes last."""
+        pane.type(line)
+        pane.keys("Enter")
+        pane.wait_for(lambda s: os.path.exists(done) and os.path.getsize(done) > 0,
+                      what="the shell to run " + repr(line))
+        return read(done)
+
+    def wait_stopped(self, pid):
+        deadline = time.monotonic() + 5
+        while process_state(pid) != "T":
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not stop in the background")
+            time.sleep(0.02)
+
+    def check_shell_has_the_terminal(self, pane, modes, settings, name):
+        """The shell runs the next command, in the settings and modes it had."""
+        d = pane.dir
+        found = self.command(pane, "stty -g > %s/%s; jobs > %s/%s.jobs; echo >> %s/%s.jobs"
+                             % (d, name, d, name, d, name), "%s/%s.jobs" % (d, name))
+        self.assertIn("Stopped", found)
+        self.assertEqual(read("%s/%s" % (d, name)), settings, "stty -g differs: " + name)
+        self.assertEqual(pane.modes(), modes, name)
+        self.assertNotIn("PROBE READY", pane.screen(), name)
+
+    def test_background_start_stops_until_fg(self):
+        for shell in ("sh", "bash --norc --noprofile"):
+            with self.subTest(shell):
+                pane = Pane({"COLORTERM": "truecolor"}, shell=shell)
+                try:
+                    d = pane.dir
+                    settings = self.command(pane, "stty -g > %s/before" % d, "%s/before" % d)
+                    modes = pane.modes()
+                    pane.type("sh -c 'echo $$ > %s/pid; exec \"$0\"' %s &" % (d, PROBE))
+                    pane.keys("Enter")
+                    pane.wait_for(lambda s: os.path.exists(d + "/pid") and read(d + "/pid"),
+                                  what="the job")
+                    pid = int(read(d + "/pid"))
+                    self.wait_stopped(pid)
+                    self.check_shell_has_the_terminal(pane, modes, settings, "started")
+
+                    pane.type("fg")
+                    pane.keys("Enter")
+                    screen = pane.wait_for("PROBE READY", what="the probe in the foreground")
+                    self.assertEqual(frame_text(screen, 1, 3, 5), "\u2194\u25c4\u2591\u263a\u2302")
+                    pane.keys("F5")
+                    pane.wait_for(lambda s: "00 3F" in frame_text(s, 1, 7, 20), what="F5")
+
+                    subprocess.run(["kill", "-TSTP", str(pid)], check=True)
+                    pane.wait_for(lambda s: "PROBE READY" not in s, what="the shell's screen")
+                    pane.type("bg")
+                    pane.keys("Enter")
+                    time.sleep(0.5)  # for the job to go on, then stop again
+                    self.wait_stopped(pid)
+                    self.check_shell_has_the_terminal(pane, modes, settings, "bg")
+
+                    pane.type("fg")
+                    pane.keys("Enter")
+                    pane.wait_for("PROBE READY", what="the probe in the foreground again")
+                    pane.keys("F6")
+                    pane.wait_for(lambda s: "00 40" in frame_text(s, 1, 7, 20), what="F6")
+                    pane.keys("Escape")
+                    pane.wait_for(lambda s: "PROBE READY" not in s, what="the end")
+                    after = self.command(pane, "echo STATUS=$? > %s/status; stty -g > %s/after"
+                                         % (d, d), "%s/after" % d)
+                    self.assertEqual(read(d + "/status"), "STATUS=0\n")
+                    self.assertEqual(after, settings)
+                    self.assertEqual(pane.modes(), modes)
+                finally:
+                    pane.close()
 
 
 class NoTerminalTests(unittest.TestCase):
