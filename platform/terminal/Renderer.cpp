@@ -1,12 +1,14 @@
 // The renderer: the CGA palette's stand-ins per colour tier, the monochrome display's
-// styles as SGR, the glyphs in either encoding, then the diff of a frame against what the
-// terminal shows.
+// styles as SGR, the glyphs in either encoding, the cursor moves, then the diff of a frame
+// against what the terminal shows.
 
 #include "platform/terminal/Renderer.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Cp437.h"
 #include "platform/terminal/SevenBitGlyphs.h"
@@ -21,6 +23,20 @@ constexpr int AnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // The monochrome display's styles.
 enum MonoStyle : uint16_t { Normal, Bold, Underline, BoldUnderline, Reverse };
 constexpr uint16_t MonoBase = 0x100;
+// A blank cell in the colour tiers: only its background shows.
+constexpr uint16_t BlankStyle = 0x80;
+// The pen's colour halves that are the terminal's defaults (after SGR 0), and a pen of
+// which nothing is known.
+constexpr uint16_t PenDefaultFg = 0x200;
+constexpr uint16_t PenDefaultBg = 0x400;
+constexpr uint16_t PenReset = PenDefaultFg | PenDefaultBg;
+constexpr uint16_t PenUnknown = 0xFFFF;
+// Gaps of at most this many unchanged cells may be rewritten instead of moved over.
+constexpr int BridgeCells = 3;
+
+bool IsMonoStyle(uint16_t style) {
+  return style != PenUnknown && (style & MonoBase) != 0;
+}
 
 // The 256-colour palette entry nearest to an RGB colour, from the colour cube and the grey
 // ramp (entries 16 to 255; the first sixteen are themed by the user).
@@ -60,12 +76,31 @@ void AppendNumber(std::string& out, int n) {
   out.append(text, static_cast<size_t>(length));
 }
 
-void AppendCup(std::string& out, int row, int column) {  // 1-based
+// CSI n final, n left out where it is the default of 1.
+void AppendCsi(std::string& out, int n, char final) {
   out += "\x1b[";
-  AppendNumber(out, row);
-  out += ';';
-  AppendNumber(out, column);
-  out += 'H';
+  if (n != 1) AppendNumber(out, n);
+  out += final;
+}
+
+size_t CsiLength(int n) {
+  size_t digits = n == 1 ? 0 : n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4;
+  return 3 + digits;
+}
+
+const char* MonoSgr(uint16_t style) {
+  switch (style - MonoBase) {
+    case Bold:
+      return "\x1b[0;1m";
+    case Underline:
+      return "\x1b[0;4m";
+    case BoldUnderline:
+      return "\x1b[0;1;4m";
+    case Reverse:
+      return "\x1b[0;7m";
+    default:
+      return "\x1b[0m";
+  }
 }
 
 // The monochrome display's style of an attribute, or -1 for a cell that shows nothing.
@@ -94,15 +129,18 @@ std::string LinuxPaletteSequence() {
 
 Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const {
   bool hidden = (attr & 0x80) != 0 && !blinkVisible;
-  if (ch == 0) ch = ' ';
-  if (!mono) return {hidden ? static_cast<uint8_t>(' ') : ch, static_cast<uint16_t>(attr & 0x7F)};
+  if (ch == 0 || hidden) ch = ' ';
+  if (!mono) {
+    if (ch == ' ') return {ch, static_cast<uint16_t>(BlankStyle | (attr & 0x70))};
+    return {ch, static_cast<uint16_t>(attr & 0x7F)};
+  }
   int style = MonoStyleOf(attr);
   if (style < 0) return {' ', MonoBase + Normal};
-  if (hidden) {
-    ch = ' ';
-    if (style == Underline) style = Normal;
-    if (style == BoldUnderline) style = Bold;
-  }
+  // A blank shows neither bold nor, when the cell is hidden, its underline.
+  if (hidden && style == BoldUnderline) style = Bold;
+  if (hidden && style == Underline) style = Normal;
+  if (ch == ' ' && style == Bold) style = Normal;
+  if (ch == ' ' && style == BoldUnderline) style = Underline;
   return {ch, static_cast<uint16_t>(MonoBase + style)};
 }
 
@@ -121,51 +159,62 @@ void Renderer::AppendGlyph(std::string& out, uint8_t ch, Charset& charset) const
   out += glyph.ch;
 }
 
+void Renderer::AppendCell(std::string& out, const Shown& cell, Pen& pen) const {
+  AppendSgr(out, cell.style, pen.style);
+  AppendGlyph(out, cell.ch, pen.charset);
+}
+
 void Renderer::Invalidate() {
   valid_ = false;
   noticeShown_ = false;
-  style_ = 0xFFFF;
+  pen_ = {PenUnknown, Charset::Unknown};
   atColumn_ = atRow_ = -1;
   cursorVisible_ = -1;
   cursorShape_ = -1;
-  charset_ = Charset::Unknown;
 }
 
-std::string Renderer::SgrOfStyle(uint16_t style, uint16_t from) const {
+void Renderer::AppendSgr(std::string& out, uint16_t style, uint16_t& pen) const {
   if (style >= MonoBase) {
-    switch (style - MonoBase) {
-      case Bold:
-        return "\x1b[0;1m";
-      case Underline:
-        return "\x1b[0;4m";
-      case BoldUnderline:
-        return "\x1b[0;1;4m";
-      case Reverse:
-        return "\x1b[0;7m";
-      default:
-        return "\x1b[0m";
-    }
+    if (pen != style) out += MonoSgr(style);
+    pen = style;
+    return;
   }
+  // From a monochrome style or an unknown state, a reset first.
+  bool reset = pen == PenUnknown || IsMonoStyle(pen);
+  if (reset) pen = PenReset;
   int fg = style & 0x0F;
   int bg = (style >> 4) & 0x07;
-  if (tier_ == ColourTier::Ansi8 || tier_ == ColourTier::Monochrome) {
-    // Bright is bold here, and only a reset takes bold away: always the whole style.
-    std::string out = fg & 8 ? "\x1b[0;1;" : "\x1b[0;";
-    AppendNumber(out, 30 + AnsiOfCga[fg & 7]);
-    out += ';';
-    AppendNumber(out, 40 + AnsiOfCga[bg]);
-    out += 'm';
-    return out;
+  int penFg = pen & PenDefaultFg ? -1 : pen & 0x0F;
+  int penBg = pen & PenDefaultBg ? -1 : (pen >> 4) & 0x07;
+  bool newForeground = (style & BlankStyle) == 0 && penFg != fg;
+  bool newBackground = penBg != bg;
+  if (!reset && !newForeground && !newBackground) return;
+  out += "\x1b[";
+  if (reset) out += '0';
+  if (newForeground) {
+    if (reset) out += ';';
+    AppendForeground(out, fg, penFg);
+    pen = static_cast<uint16_t>((pen & ~(0x0F | PenDefaultFg)) | fg);
   }
-  bool known = from < MonoBase;
-  bool newForeground = !known || (from & 0x0F) != fg;
-  bool newBackground = !known || ((from >> 4) & 0x07) != bg;
-  std::string out = "\x1b[";
-  if (newForeground) AppendColour(out, fg, false);
-  if (newForeground && newBackground) out += ';';
-  if (newBackground) AppendColour(out, bg, true);
+  if (newBackground) {
+    if (reset || newForeground) out += ';';
+    AppendColour(out, bg, true);
+    pen = static_cast<uint16_t>((pen & ~(0x70 | PenDefaultBg)) | bg << 4);
+  }
   out += 'm';
-  return out;
+}
+
+// On 8 colours and the Linux console bright is bold, set with SGR 1 and taken away with
+// SGR 22 only where the intensity changes; after a reset the pen is not bold.
+void Renderer::AppendForeground(std::string& out, int cga, int penCga) const {
+  if (tier_ == ColourTier::Ansi8 || tier_ == ColourTier::LinuxConsole) {
+    bool bright = (cga & 8) != 0;
+    bool penBright = penCga >= 0 && (penCga & 8) != 0;
+    if (bright != penBright) out += bright ? "1;" : "22;";
+    AppendNumber(out, 30 + AnsiOfCga[cga & 7]);
+    return;
+  }
+  AppendColour(out, cga, false);
 }
 
 void Renderer::AppendColour(std::string& out, int cga, bool background) const {
@@ -181,19 +230,9 @@ void Renderer::AppendColour(std::string& out, int cga, bool background) const {
       out += background ? "48;5;" : "38;5;";
       AppendNumber(out, Nearest256(cga));
       break;
-    case ColourTier::LinuxConsole:
-      // The console's 90-97 also turn bold on and 30-37 never turn it off, so every
-      // foreground says its intensity: bold is the bright half of its palette.
-      if (background) {
-        AppendNumber(out, 40 + AnsiOfCga[cga]);
-      } else {
-        out += cga & 8 ? "1;" : "22;";
-        AppendNumber(out, 30 + AnsiOfCga[cga & 7]);
-      }
-      break;
     default:
       if (background) {
-        AppendNumber(out, 40 + AnsiOfCga[cga]);
+        AppendNumber(out, 40 + AnsiOfCga[cga & 7]);
       } else {
         AppendNumber(out, (cga & 8 ? 90 : 30) + AnsiOfCga[cga & 7]);
       }
@@ -203,7 +242,10 @@ void Renderer::AppendColour(std::string& out, int cga, bool background) const {
 
 std::string Renderer::Sgr(uint8_t attr, uint8_t mode) const {
   bool mono = mode == 7 || tier_ == ColourTier::Monochrome;
-  return SgrOfStyle(Appearance('A', attr, mono, true).style);
+  uint16_t pen = PenReset;
+  std::string out;
+  AppendSgr(out, Appearance('A', attr, mono, true).style, pen);
+  return out;
 }
 
 std::string Renderer::Notice(const Frame& frame, int termColumns, int termRows) const {
@@ -225,7 +267,7 @@ std::string Renderer::Notice(const Frame& frame, int termColumns, int termRows) 
       size_t space = words.rfind(' ', end);
       if (space != std::string::npos && space > pos) end = space;
     }
-    AppendCup(out, row++, 1);
+    AppendCsi(out, row++, 'H');
     out += words.substr(pos, end - pos);
     pos = end;
     while (pos < words.size() && words[pos] == ' ') ++pos;
@@ -233,7 +275,121 @@ std::string Renderer::Notice(const Frame& frame, int termColumns, int termRows) 
   return out;
 }
 
-void Renderer::PlaceCursor(std::string& out, const Frame& frame, int offsetColumn, int offsetRow) {
+std::string Renderer::Move(int fromColumn, int fromRow, int column, int row) const {
+  std::string best = "\x1b[";
+  AppendNumber(best, offsetRow_ + row + 1);
+  if (offsetColumn_ + column > 0) {
+    best += ';';
+    AppendNumber(best, offsetColumn_ + column + 1);
+  }
+  best += 'H';
+  std::string other;
+  if (fromRow == row && fromColumn >= 0 && fromColumn != column) {
+    AppendCsi(other, std::abs(column - fromColumn), column > fromColumn ? 'C' : 'D');
+  } else if (fromRow >= 0 && row > fromRow && offsetColumn_ + column == 0) {
+    AppendCsi(other, row - fromRow, 'E');
+  }
+  if (!other.empty() && other.size() < best.size()) return other;
+  return best;
+}
+
+void Renderer::MoveTo(std::string& out, int column, int row, uint16_t style) {
+  if (atRow_ == row && atColumn_ == column) return;
+  std::string move = Move(atColumn_, atRow_, column, row);
+  if (atRow_ == row && atColumn_ >= 0 && column > atColumn_ && column - atColumn_ <= BridgeCells) {
+    // The cells between show what want_ holds already: written again, the pen they leave
+    // is counted with the SGR the next cell needs after either way.
+    std::string bridge;
+    Pen bridged = pen_;
+    for (int i = atColumn_; i < column; ++i) AppendCell(bridge, want_[static_cast<size_t>(i)], bridged);
+    uint16_t afterBridge = bridged.style;
+    uint16_t afterMove = pen_.style;
+    std::string sgrBridge;
+    std::string sgrMove;
+    AppendSgr(sgrBridge, style, afterBridge);
+    AppendSgr(sgrMove, style, afterMove);
+    if (bridge.size() + sgrBridge.size() < move.size() + sgrMove.size()) {
+      out += bridge;
+      pen_ = bridged;
+      atColumn_ = column;
+      return;
+    }
+  }
+  out += move;
+  atColumn_ = column;
+  atRow_ = row;
+}
+
+int Renderer::NextChange(int row, int from) const {
+  const Shown* shown = &shown_[static_cast<size_t>(row) * static_cast<size_t>(columns_)];
+  int column = from;
+  while (column < columns_ && want_[static_cast<size_t>(column)] == shown[column]) ++column;
+  return column;
+}
+
+void Renderer::WriteRun(std::string& out, int column, int row, int count, int next) {
+  const Shown& cell = want_[static_cast<size_t>(column)];
+  Pen pen = pen_;
+  std::string written;
+  AppendCell(written, cell, pen);
+  std::string glyph;
+  Charset charset = pen.charset;
+  AppendGlyph(glyph, cell.ch, charset);
+  if (encodings_.repeat && count > 1 &&
+      CsiLength(count - 1) < static_cast<size_t>(count - 1) * glyph.size()) {
+    AppendCsi(written, count - 1, 'b');
+  } else {
+    for (int i = 1; i < count; ++i) written += glyph;
+  }
+  int end = column + count;
+  // At the terminal's last column the cursor stays put (autowrap is off).
+  bool lastColumn = offsetColumn_ + end >= termColumns_;
+  if (encodings_.eraseInColour && (cell.style & (BlankStyle | MonoBase)) == BlankStyle) {
+    // Erased, the blanks leave the cursor where they start.
+    Pen erasePen = pen_;
+    std::string erase;
+    AppendSgr(erase, cell.style, erasePen.style);
+    AppendCsi(erase, count, 'X');
+    size_t afterErase = next < columns_ ? Move(column, row, next, row).size() : 0;
+    size_t afterWrite = next < columns_ ? Move(lastColumn ? -1 : end, row, next, row).size() : 0;
+    if (erase.size() + afterErase < written.size() + afterWrite) {
+      out += erase;
+      pen_ = erasePen;
+      atColumn_ = column;
+      atRow_ = row;
+      return;
+    }
+  }
+  out += written;
+  pen_ = pen;
+  atRow_ = row;
+  atColumn_ = lastColumn ? -1 : end;
+}
+
+void Renderer::RenderRow(std::string& out, int row) {
+  Shown* shown = &shown_[static_cast<size_t>(row) * static_cast<size_t>(columns_)];
+  int column = NextChange(row, 0);
+  while (column < columns_) {
+    const Shown& cell = want_[static_cast<size_t>(column)];
+    MoveTo(out, column, row, cell.style);
+    // The run of changed cells like this one; where it is repeated, it may take in
+    // unchanged cells like it up to its last changed one.
+    int end = column + 1;
+    while (end < columns_ && want_[static_cast<size_t>(end)] == cell && !(shown[end] == cell)) ++end;
+    if (encodings_.repeat) {
+      int last = end;
+      for (int i = end; i < columns_ && want_[static_cast<size_t>(i)] == cell; ++i) {
+        if (!(shown[i] == cell)) last = i + 1;
+      }
+      end = last;
+    }
+    WriteRun(out, column, row, end - column, NextChange(row, end));
+    for (int i = column; i < end; ++i) shown[i] = want_[static_cast<size_t>(i)];
+    column = NextChange(row, end);
+  }
+}
+
+void Renderer::PlaceCursor(std::string& out, const Frame& frame) {
   bool want = frame.cursorVisible && frame.cursorColumn >= 0 &&
               frame.cursorColumn < frame.columns && frame.cursorRow >= 0 &&
               frame.cursorRow < frame.rows;
@@ -243,7 +399,7 @@ void Renderer::PlaceCursor(std::string& out, const Frame& frame, int offsetColum
     return;
   }
   if (atColumn_ != frame.cursorColumn || atRow_ != frame.cursorRow) {
-    AppendCup(out, offsetRow + frame.cursorRow + 1, offsetColumn + frame.cursorColumn + 1);
+    out += Move(atColumn_, atRow_, frame.cursorColumn, frame.cursorRow);
     atColumn_ = frame.cursorColumn;
     atRow_ = frame.cursorRow;
   }
@@ -262,6 +418,35 @@ void Renderer::PlaceCursor(std::string& out, const Frame& frame, int offsetColum
   cursorVisible_ = 1;
 }
 
+void Renderer::Clear(std::string& out, const Frame& frame, bool mono, bool blinkVisible) {
+  size_t cells = static_cast<size_t>(frame.columns) * static_cast<size_t>(frame.rows);
+  Shown erased = mono ? Shown{' ', MonoBase + Normal} : Unknown;
+  out += "\x1b[0";
+  pen_.style = mono ? MonoBase + Normal : PenReset;
+  if (!mono && encodings_.eraseInColour) {
+    int count[8] = {};
+    for (size_t i = 0; i < cells; ++i) {
+      Shown cell = Appearance(frame.cells[2 * i], frame.cells[2 * i + 1], false, blinkVisible);
+      if (cell.style & BlankStyle) ++count[(cell.style >> 4) & 7];
+    }
+    int bg = static_cast<int>(std::max_element(count, count + 8) - count);
+    out += ';';
+    AppendColour(out, bg, true);
+    pen_.style = static_cast<uint16_t>(PenDefaultFg | bg << 4);
+    erased = {' ', static_cast<uint16_t>(BlankStyle | bg << 4)};
+  }
+  out += "m\x1b[2J";
+  shown_.assign(cells, erased);
+  rendered_.assign(2 * cells, 0);
+  rowBlink_.assign(static_cast<size_t>(frame.rows), false);
+  want_.resize(static_cast<size_t>(frame.columns));
+  atColumn_ = atRow_ = -1;
+  columns_ = frame.columns;
+  rows_ = frame.rows;
+  valid_ = true;
+  noticeShown_ = false;
+}
+
 std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColumns, int termRows) {
   std::string out;
   bool sizeChanged = termColumns != termColumns_ || termRows != termRows_;
@@ -270,7 +455,7 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
   if (termColumns < frame.columns || termRows < frame.rows) {
     if (!noticeShown_ || sizeChanged) {
       out = Notice(frame, termColumns, termRows);
-      if (glyphs_ == GlyphEncoding::DecGraphics) charset_ = Charset::Ascii;
+      pen_ = {PenReset, glyphs_ == GlyphEncoding::DecGraphics ? Charset::Ascii : pen_.charset};
     }
     noticeShown_ = true;
     valid_ = false;
@@ -279,46 +464,41 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
     return out;
   }
 
-  size_t cells = static_cast<size_t>(frame.columns) * static_cast<size_t>(frame.rows);
-  if (!valid_ || sizeChanged || noticeShown_ || frame.columns != columns_ || frame.rows != rows_) {
-    out += "\x1b[0m\x1b[2J";
-    shown_.assign(cells, Unknown);
-    style_ = 0xFFFF;
-    atColumn_ = atRow_ = -1;
-    columns_ = frame.columns;
-    rows_ = frame.rows;
-    valid_ = true;
-    noticeShown_ = false;
-  }
-  int offsetColumn = (termColumns - frame.columns) / 2;
-  int offsetRow = (termRows - frame.rows) / 2;
   bool mono = frame.mode == 7 || tier_ == ColourTier::Monochrome;
+  bool redraw = !valid_ || sizeChanged || noticeShown_ || frame.columns != columns_ ||
+                frame.rows != rows_;
+  if (redraw) Clear(out, frame, mono, blinkVisible);
+  offsetColumn_ = (termColumns - frame.columns) / 2;
+  offsetRow_ = (termRows - frame.rows) / 2;
+  // Rows whose bytes are those last rendered show what they showed, unless the mode
+  // changed or they blink and the phase did.
+  bool everyRow = redraw || mono != mono_;
+  bool blinkChanged = blinkVisible != blinkVisible_;
+  mono_ = mono;
+  blinkVisible_ = blinkVisible;
 
+  size_t rowBytes = 2 * static_cast<size_t>(frame.columns);
   hasBlink_ = false;
   for (int row = 0; row < frame.rows; ++row) {
-    for (int column = 0; column < frame.columns; ++column) {
-      size_t i = static_cast<size_t>(row) * static_cast<size_t>(frame.columns) +
-                 static_cast<size_t>(column);
-      uint8_t ch = frame.cells[2 * i];
-      uint8_t attr = frame.cells[2 * i + 1];
-      if (attr & 0x80) hasBlink_ = true;
-      Shown cell = Appearance(ch, attr, mono, blinkVisible);
-      if (cell == shown_[i]) continue;
-      if (atRow_ != row || atColumn_ != column) {
-        AppendCup(out, offsetRow + row + 1, offsetColumn + column + 1);
-      }
-      if (cell.style != style_) {
-        out += SgrOfStyle(cell.style, style_);
-        style_ = cell.style;
-      }
-      AppendGlyph(out, cell.ch, charset_);
-      shown_[i] = cell;
-      atRow_ = row;
-      // At the terminal's last column the cursor stays put (autowrap is off).
-      atColumn_ = offsetColumn + column + 1 < termColumns ? column + 1 : -1;
+    const uint8_t* bytes = frame.cells + static_cast<size_t>(row) * rowBytes;
+    uint8_t* last = rendered_.data() + static_cast<size_t>(row) * rowBytes;
+    size_t r = static_cast<size_t>(row);
+    if (!everyRow && !(blinkChanged && rowBlink_[r]) && std::memcmp(bytes, last, rowBytes) == 0) {
+      hasBlink_ = hasBlink_ || rowBlink_[r];
+      continue;
     }
+    std::memcpy(last, bytes, rowBytes);
+    bool blink = false;
+    for (int column = 0; column < frame.columns; ++column) {
+      uint8_t attr = bytes[2 * column + 1];
+      blink = blink || (attr & 0x80) != 0;
+      want_[static_cast<size_t>(column)] = Appearance(bytes[2 * column], attr, mono, blinkVisible);
+    }
+    rowBlink_[r] = blink;
+    hasBlink_ = hasBlink_ || blink;
+    RenderRow(out, row);
   }
-  PlaceCursor(out, frame, offsetColumn, offsetRow);
+  PlaceCursor(out, frame);
   return out;
 }
 
@@ -353,17 +533,13 @@ std::string Renderer::MainScreenLines(const Frame& frame, int termColumns) const
     while (from <= to && blank(row, from)) ++from;
     while (to >= from && blank(row, to)) --to;
     out.append(static_cast<size_t>(offsetColumn + from), ' ');
-    uint16_t style = 0xFFFF;
+    Pen pen{PenReset, charset};
     for (int column = from; column <= to; ++column) {
       size_t i = static_cast<size_t>(row) * static_cast<size_t>(frame.columns) +
                  static_cast<size_t>(column);
-      Shown cell = Appearance(frame.cells[2 * i], frame.cells[2 * i + 1], mono, true);
-      if (cell.style != style) {
-        out += SgrOfStyle(cell.style, style);
-        style = cell.style;
-      }
-      AppendGlyph(out, cell.ch, charset);
+      AppendCell(out, Appearance(frame.cells[2 * i], frame.cells[2 * i + 1], mono, true), pen);
     }
+    charset = pen.charset;
     out += "\x1b[0m\r\n";
   }
   if (charset == Charset::Graphics) out += AsciiSet;

@@ -1,10 +1,13 @@
-// The text screen in a terminal: the frame centred in the terminal, compared cell by cell
-// with what was last sent so that only damaged cells go out, one SGR change per run of a
-// colour, the CGA colours in the best form the terminal has, the monochrome display's
-// bold, underline and reverse video, blinking cells in their phase, and the cursor. The
-// glyphs go as UTF-8 or, where the terminal does not decode it, in 7-bit form.
+// The text screen in a terminal: the frame centred in the terminal, compared row by row
+// and cell by cell with what was last sent so that only damaged cells go out, reached by
+// the shortest cursor move, runs repeated (REP) and blanks erased (ECH) where the terminal
+// can, only the half of a colour that changed, the CGA colours in the best form the
+// terminal has, the monochrome display's bold, underline and reverse video, blinking
+// cells in their phase, and the cursor. The glyphs go as UTF-8 or, where the terminal
+// does not decode it, in 7-bit form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +32,13 @@ enum class GlyphEncoding : uint8_t {
   DecGraphics,  // 7-bit: the DEC special graphics set and ASCII stand-ins (SevenBitGlyphs)
 };
 
+// What the terminal does beyond placing glyphs, as its terminfo entry says.
+struct Encodings {
+  bool repeat = false;         // REP, CSI n b, draws the last glyph n times more ("rep")
+  bool eraseInColour = false;  // ECH, CSI n X, and ED erase in the current background
+                               // ("bce", with "ech")
+};
+
 // Gives G0 back to ASCII, for the restore of a terminal that got the 7-bit form.
 constexpr const char* AsciiSet = "\x1b(B";
 
@@ -38,8 +48,9 @@ constexpr const char* LinuxPaletteReset = "\x1b]R";
 
 class Renderer {
  public:
-  explicit Renderer(ColourTier tier, GlyphEncoding glyphs = GlyphEncoding::Utf8)
-      : tier_(tier), glyphs_(glyphs) {}
+  explicit Renderer(ColourTier tier, GlyphEncoding glyphs = GlyphEncoding::Utf8,
+                    Encodings encodings = {})
+      : tier_(tier), glyphs_(glyphs), encodings_(encodings) {}
 
   // The bytes that bring the terminal from what it shows to frame, with blinking cells
   // shown or not. A terminal smaller than the frame gets a notice of the size needed.
@@ -53,45 +64,75 @@ class Renderer {
   // error box left after the end), centred as the frame was; they start from ASCII and
   // end in it.
   std::string MainScreenLines(const Frame& frame, int termColumns) const;
-  // The SGR sequence of an attribute in a video mode.
+  // The SGR sequence of an attribute in a video mode, from the terminal's reset state.
   std::string Sgr(uint8_t attr, uint8_t mode) const;
 
  private:
   struct Shown {
     uint8_t ch;      // CP437 code drawn
-    uint16_t style;  // colour attribute without blink, or 0x100 + a monochrome style
+    uint16_t style;  // colour attribute without blink; a blank's BlankStyle + background;
+                     // or MonoBase + a monochrome style
     bool operator==(const Shown&) const = default;
   };
   static constexpr Shown Unknown{0, 0xFFFF};
   // The character set in G0, for the 7-bit form.
   enum class Charset : uint8_t { Unknown, Ascii, Graphics };
+  // What the next glyph is drawn with: the terminal's SGR state and G0.
+  struct Pen {
+    uint16_t style;   // PenUnknown; colours, each half a CGA number or its default bit;
+                      // or MonoBase + a monochrome style
+    Charset charset;  // the 7-bit form's set in G0
+  };
 
   Shown Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const;
-  // The SGR that brings the terminal from style from (0xFFFF unknown) to style: in the
-  // colour tiers only the half that changed, foreground or background.
-  std::string SgrOfStyle(uint16_t style, uint16_t from = 0xFFFF) const;
+  // Appends the SGR that brings pen to style: in the colour tiers only the halves that
+  // changed, and never a blank's foreground, which does not show.
+  void AppendSgr(std::string& out, uint16_t style, uint16_t& pen) const;
+  void AppendForeground(std::string& out, int cga, int penCga) const;
   void AppendColour(std::string& out, int cga, bool background) const;
   std::string Notice(const Frame& frame, int termColumns, int termRows) const;
   // Appends a glyph in the terminal's encoding, with charset the set G0 holds.
   void AppendGlyph(std::string& out, uint8_t ch, Charset& charset) const;
-  void PlaceCursor(std::string& out, const Frame& frame, int offsetColumn, int offsetRow);
+  void AppendCell(std::string& out, const Shown& cell, Pen& pen) const;
+  // Clears the terminal for a whole redraw, in the background most blanks of the frame
+  // have where the terminal erases in colour.
+  void Clear(std::string& out, const Frame& frame, bool mono, bool blinkVisible);
+  // The shortest cursor move from (fromColumn, fromRow) to a cell: a position, a move
+  // along the row or to the start of a row below. A column of -1 is not known.
+  std::string Move(int fromColumn, int fromRow, int column, int row) const;
+  // Moves the cursor to a cell of the row in want_, or rewrites the few cells between
+  // where that is shorter; style is that of the first cell written there.
+  void MoveTo(std::string& out, int column, int row, uint16_t style);
+  void RenderRow(std::string& out, int row);
+  // Writes count cells like want_[column]: one by one, repeated or erased, whichever is
+  // shortest with the move to the next change of the row (next) counted in.
+  void WriteRun(std::string& out, int column, int row, int count, int next);
+  int NextChange(int row, int from) const;
+  void PlaceCursor(std::string& out, const Frame& frame);
 
   ColourTier tier_;
   GlyphEncoding glyphs_;
+  Encodings encodings_;
   bool valid_ = false;        // shown_ is what the terminal shows
   bool noticeShown_ = false;  // the terminal shows the too-small notice
   int termColumns_ = 0;       // the terminal size of the last Render
   int termRows_ = 0;
   int columns_ = 0;  // the frame size of the last Render
   int rows_ = 0;
-  std::vector<Shown> shown_;  // what each cell of the frame shows
-  uint16_t style_ = 0xFFFF;   // the terminal's current style; 0xFFFF unknown
-  int atColumn_ = -1;         // the terminal cursor, in frame cells; -1 unknown
-  int atRow_ = -1;
-  int cursorVisible_ = -1;              // the terminal cursor shown: 1, 0, or -1 unknown
-  int cursorShape_ = -1;                // 0 block, 1 underline, -1 unknown
-  Charset charset_ = Charset::Unknown;  // the 7-bit form's set in G0
-  bool hasBlink_ = false;               // the last frame has cells with bit 7 set
+  int offsetColumn_ = 0;  // where the frame starts in the terminal, 0-based
+  int offsetRow_ = 0;
+  bool mono_ = false;              // the last frame was drawn in the monochrome styles
+  bool blinkVisible_ = true;       // the blink phase of the last frame
+  std::vector<Shown> shown_;       // what each cell of the frame shows
+  std::vector<uint8_t> rendered_;  // the frame's bytes as last rendered
+  std::vector<bool> rowBlink_;     // each row of it has cells with bit 7 set
+  std::vector<Shown> want_;        // the row being rendered, as it is to look
+  Pen pen_{0xFFFF, Charset::Unknown};
+  int atColumn_ = -1;       // the terminal cursor's column in the frame; -1 unknown
+  int atRow_ = -1;          // and its row
+  int cursorVisible_ = -1;  // the terminal cursor shown: 1, 0, or -1 unknown
+  int cursorShape_ = -1;    // 0 block, 1 underline, -1 unknown
+  bool hasBlink_ = false;   // the last frame has cells with bit 7 set
 };
 
 }  // namespace daltrove

@@ -10,7 +10,7 @@
 
 #include "platform/terminal/Renderer.h"
 #include "platform/terminal/SevenBitGlyphs.h"
-#include "tests/terminal/SevenBitTerminal.h"
+#include "tests/terminal/TestTerminal.h"
 
 namespace daltrove {
 namespace {
@@ -76,7 +76,7 @@ TEST(Renderer, EachTierWritesItsFormOfTheColours) {
       {ColourTier::TrueColour, "truecolour", "\x1b[38;2;255;255;85;48;2;0;0;170m"},
       {ColourTier::Palette256, "256", "\x1b[38;5;227;48;5;19m"},
       {ColourTier::Ansi16, "16", "\x1b[93;44m"},
-      {ColourTier::Ansi8, "8", "\x1b[0;1;33;44m"},
+      {ColourTier::Ansi8, "8", "\x1b[1;33;44m"},
       {ColourTier::LinuxConsole, "linux", "\x1b[1;33;44m"},
       {ColourTier::Monochrome, "mono", "\x1b[0;1m"},
   };
@@ -102,8 +102,8 @@ TEST(Renderer, AnsiTiersMapCgaNumbersToAnsiNumbers) {
   EXPECT_EQ(Printable(sixteen.Sgr(0x41, 3)), Printable("\x1b[34;41m"));
   EXPECT_EQ(Printable(sixteen.Sgr(0x36, 3)), Printable("\x1b[33;46m"));
   EXPECT_EQ(Printable(sixteen.Sgr(0x0C, 3)), Printable("\x1b[91;40m"));
-  EXPECT_EQ(Printable(eight.Sgr(0x0C, 3)), Printable("\x1b[0;1;31;40m"));
-  EXPECT_EQ(Printable(eight.Sgr(0x04, 3)), Printable("\x1b[0;31;40m"));
+  EXPECT_EQ(Printable(eight.Sgr(0x0C, 3)), Printable("\x1b[1;31;40m"));
+  EXPECT_EQ(Printable(eight.Sgr(0x04, 3)), Printable("\x1b[31;40m"));
 }
 
 TEST(Renderer, MonochromeFollowsTheMonochromeDisplay) {
@@ -130,7 +130,7 @@ TEST(Renderer, MonochromeFollowsTheMonochromeDisplay) {
       // Invisible on a blank screen: nothing changes, nothing is sent.
       EXPECT_EQ(Printable(out), "");
     } else {
-      EXPECT_EQ(Printable(out), Printable("\x1b[1;1H" + c.sgr + c.shown));
+      EXPECT_EQ(Printable(out), Printable("\x1b[1H" + c.sgr + c.shown));
     }
   }
 }
@@ -153,7 +153,7 @@ TEST(Renderer, OnlyDamagedCellsAreSent) {
   screen.Put(40, 2, "c", 0x1F);
   screen.Put(0, 24, "d", 0x4E);
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
-            Printable("\x1b[3;4H\x1b[97;44mab\x1b[3;41Hc\x1b[25;1H\x1b[93;41md"));
+            Printable("\x1b[3;4H\x1b[97;44mab\x1b[35Cc\x1b[25H\x1b[93;41md"));
 }
 
 TEST(Renderer, OneSgrPerColourRun) {
@@ -165,8 +165,9 @@ TEST(Renderer, OneSgrPerColourRun) {
   std::string out = renderer.Render(screen.frame(), true, 80, 25);
   EXPECT_EQ(Count(out, "\x1b[38;2;255;255;255;48;2;0;0;170m"), 1u);
   EXPECT_EQ(Count(out, "\x1b[38;2;255;255;85;48;2;170;0;0m"), 1u);
-  EXPECT_EQ(Count(out, "\x1b[38;2;170;170;170;48;2;0;0;0m"), 1u);  // the blank rest
-  EXPECT_EQ(Count(out, "\x1b[38;"), 3u);
+  // The blank rest: its foreground does not show, so only the background is set.
+  EXPECT_EQ(Count(out, "\x1b[48;2;0;0;0m"), 1u);
+  EXPECT_EQ(Count(out, "\x1b[38;"), 2u);
 }
 
 TEST(Renderer, AColourChangeSendsOnlyTheHalfThatChanged) {
@@ -177,15 +178,15 @@ TEST(Renderer, AColourChangeSendsOnlyTheHalfThatChanged) {
   };
   const Case cases[] = {
       {ColourTier::TrueColour, "truecolour",
-       "\x1b[1;1H\x1b[38;2;255;255;255;48;2;0;0;170ma\x1b[38;2;255;255;85mb"
+       "\x1b[1H\x1b[38;2;255;255;255;48;2;0;0;170ma\x1b[38;2;255;255;85mb"
        "\x1b[48;2;170;170;170mc"},
       {ColourTier::Palette256, "256",
-       "\x1b[1;1H\x1b[38;5;231;48;5;19ma\x1b[38;5;227mb\x1b[48;5;248mc"},
-      {ColourTier::Ansi16, "16", "\x1b[1;1H\x1b[97;44ma\x1b[93mb\x1b[47mc"},
-      // The console's bright foregrounds are bold, so each says its intensity.
-      {ColourTier::LinuxConsole, "linux", "\x1b[1;1H\x1b[1;37;44ma\x1b[1;33mb\x1b[47mc"},
-      // Bright is bold on 8 colours: every change resets and sets the whole style.
-      {ColourTier::Ansi8, "8", "\x1b[1;1H\x1b[0;1;37;44ma\x1b[0;1;33;44mb\x1b[0;1;33;47mc"},
+       "\x1b[1H\x1b[38;5;231;48;5;19ma\x1b[38;5;227mb\x1b[48;5;248mc"},
+      {ColourTier::Ansi16, "16", "\x1b[1H\x1b[97;44ma\x1b[93mb\x1b[47mc"},
+      // Bright is bold on the console and on 8 colours: the intensity is sent where it
+      // changes, from the normal grey of the blank screen to bright white here.
+      {ColourTier::LinuxConsole, "linux", "\x1b[1H\x1b[1;37;44ma\x1b[33mb\x1b[47mc"},
+      {ColourTier::Ansi8, "8", "\x1b[1H\x1b[1;37;44ma\x1b[33mb\x1b[47mc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,10 +210,11 @@ TEST(Renderer, BlinkingCellsShowAndHideWithThePhase) {
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
             Printable("\x1b[1;6H\x1b[93;41mHi"));
   EXPECT_TRUE(renderer.HasBlink());
-  // The hidden phase keeps the background and drops the characters.
-  EXPECT_EQ(Printable(renderer.Render(screen.frame(), false, 80, 25)), Printable("\x1b[1;6H  "));
+  // The hidden phase keeps the background and drops the characters; the cursor stood
+  // after them.
+  EXPECT_EQ(Printable(renderer.Render(screen.frame(), false, 80, 25)), Printable("\x1b[2D  "));
   EXPECT_EQ(renderer.Render(screen.frame(), false, 80, 25), "");
-  EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)), Printable("\x1b[1;6HHi"));
+  EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)), Printable("\x1b[2DHi"));
 }
 
 TEST(Renderer, FrameIsCentredInALargerTerminal) {
@@ -253,7 +255,7 @@ TEST(Renderer, OnTheLinuxConsoleANormalForegroundAfterABrightOneIsNotBold) {
   screen.Put(0, 0, "A", 0x1F);
   screen.Put(1, 0, "B", 0x17);
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
-            Printable("\x1b[1;1H\x1b[1;37;44mA\x1b[22;37mB"));
+            Printable("\x1b[1H\x1b[1;37;44mA\x1b[22;37mB"));
 }
 
 // After a suspend the terminal was given back: the cursor shown and shaped as the user
@@ -300,9 +302,11 @@ TEST(Renderer, GlyphsComeFromCodePage437) {
   Screen screen;
   renderer.Render(screen.frame(), true, 80, 25);
   screen.Put(0, 0, std::string("\035\021\260\001\177") + std::string(1, '\0') + "\333", 0x07);
+  // The blank screen set no foreground (its blanks show none); the NUL shows as a blank,
+  // and the one unchanged cell is written again rather than moved over.
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
-            Printable("\x1b[1;1H\xe2\x86\x94\xe2\x97\x84\xe2\x96\x91\xe2\x98\xba\xe2\x8c\x82\x1b[1;"
-                      "7H\xe2\x96\x88"));
+            Printable("\x1b[1H\x1b[37m\xe2\x86\x94\xe2\x97\x84\xe2\x96\x91\xe2\x98\xba"
+                      "\xe2\x8c\x82 \xe2\x96\x88"));
 }
 
 TEST(Renderer, MainScreenLinesHoldTheRowsInUse) {
@@ -329,7 +333,7 @@ void PutEveryCode(Screen& screen) {
 }
 
 // The terminal shows, at every cell of the frame, the table's glyph for its code.
-void ExpectShowsTheTable(const SevenBitTerminal& terminal, const Screen& screen) {
+void ExpectShowsTheTable(const TestTerminal& terminal, const Screen& screen) {
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < 80; ++column) {
       const SevenBitGlyph& glyph = Cp437SevenBit[screen.Char(column, row)];
@@ -348,7 +352,7 @@ TEST(Renderer, SevenBitFormShowsTheTableOnATerminalWithoutUtf8) {
     Renderer renderer(tier, GlyphEncoding::DecGraphics);
     Screen screen;
     PutEveryCode(screen);
-    SevenBitTerminal terminal(80, 25);
+    TestTerminal terminal(80, 25, {.utf8 = false});
     terminal.Feed(renderer.Render(screen.frame(), true, 80, 25));
     ExpectShowsTheTable(terminal, screen);
 
@@ -384,7 +388,7 @@ TEST(Renderer, SevenBitMainScreenLinesEndInAscii) {
   Screen screen(2);
   screen.Put(3, 18, "\311\315\273", 0x0F);
   screen.Put(3, 19, "\272 Oops \272", 0x0F);
-  SevenBitTerminal terminal(80, 25);  // from ASCII, as the restore before them left it
+  TestTerminal terminal(80, 25, {.utf8 = false});  // from ASCII, as the restore before them left it
   terminal.Feed(renderer.MainScreenLines(screen.frame(), 80));
   EXPECT_EQ(terminal.RowText(0), "   \u250c\u2500\u2510" + std::string(74, ' '));
   EXPECT_EQ(terminal.RowText(1), "   \u2502 Oops \u2502" + std::string(69, ' '));

@@ -7,7 +7,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/terminal/SevenBitGlyphs.h"
-#include "tests/terminal/SevenBitTerminal.h"
+#include "tests/terminal/TestTerminal.h"
 
 namespace daltrove {
 namespace {
