@@ -1,5 +1,5 @@
 // Terminal capabilities: the colour tier from NO_COLOR, COLORTERM, TERM and terminfo,
-// and whether the terminal can place the cursor at all.
+// whether the terminal can place the cursor at all, and the encodings it takes.
 
 #include "platform/terminal/Capabilities.h"
 
@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -19,7 +20,6 @@ namespace {
 constexpr int TerminfoMagic16 = 0432;    // legacy format: 16-bit numbers
 constexpr int TerminfoMagic32 = 01036;   // extended number format: 32-bit numbers
 constexpr int ColoursIndex = 13;         // "colors" among the numeric capabilities
-constexpr int CursorAddressIndex = 10;   // "cup" among the string capabilities
 constexpr off_t EntryLimit = 64 * 1024;  // no compiled entry comes near it
 
 int Short(std::string_view data, size_t at) {
@@ -96,13 +96,15 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 
 // The parts of a compiled entry: numbers, string offsets and the string table.
 struct EntryLayout {
-  size_t width = 2;     // bytes of a number: 2, or 4 in the extended number format
-  size_t numbers = 0;   // where the numbers start
-  int numberCount = 0;  // how many
-  size_t strings = 0;   // where the string offsets start, 2 bytes each
-  int stringCount = 0;  // how many
-  size_t table = 0;     // where the string table starts
-  int tableSize = 0;    // its bytes
+  size_t booleans = 0;   // where the booleans start, a byte each
+  int booleanCount = 0;  // how many
+  size_t width = 2;      // bytes of a number: 2, or 4 in the extended number format
+  size_t numbers = 0;    // where the numbers start
+  int numberCount = 0;   // how many
+  size_t strings = 0;    // where the string offsets start, 2 bytes each
+  int stringCount = 0;   // how many
+  size_t table = 0;      // where the string table starts
+  int tableSize = 0;     // its bytes
 };
 
 // A guess from the name alone, for a terminal without a terminfo entry here.
@@ -124,6 +126,8 @@ bool LayoutOf(std::string_view data, EntryLayout& layout) {
   if (magic != TerminfoMagic16 && magic != TerminfoMagic32) return false;
   int namesSize = Short(data, 2);
   int boolCount = Short(data, 4);
+  layout.booleans = 12 + static_cast<size_t>(std::max(namesSize, 0));
+  layout.booleanCount = boolCount;
   layout.numberCount = Short(data, 6);
   layout.stringCount = Short(data, 8);
   layout.tableSize = Short(data, 10);
@@ -158,10 +162,17 @@ int TerminfoColoursOf(std::string_view data) {
   return value < 0 ? -1 : value;
 }
 
-bool TerminfoHasCursorAddress(std::string_view data) {
+bool TerminfoHasBoolean(std::string_view data, int index) {
   EntryLayout layout;
-  if (!LayoutOf(data, layout) || layout.stringCount <= CursorAddressIndex) return false;
-  size_t at = layout.strings + 2 * CursorAddressIndex;
+  if (!LayoutOf(data, layout) || layout.booleanCount <= index) return false;
+  size_t at = layout.booleans + static_cast<size_t>(index);
+  return at < data.size() && data[at] == 1;
+}
+
+bool TerminfoHasString(std::string_view data, int index) {
+  EntryLayout layout;
+  if (!LayoutOf(data, layout) || layout.stringCount <= index) return false;
+  size_t at = layout.strings + 2 * static_cast<size_t>(index);
   if (at + 2 > data.size()) return false;
   int offset = Short(data, at);  // -1 absent, -2 cancelled
   return offset >= 0 && offset < layout.tableSize &&
@@ -181,9 +192,17 @@ TerminalTraits ReadTerminalTraits() {
   traits.terminfoFound = ReadTerminfo(traits.term, entry);
   if (traits.terminfoFound) {
     traits.terminfoColours = TerminfoColoursOf(entry);
-    traits.terminfoCursorAddress = TerminfoHasCursorAddress(entry);
+    traits.terminfoCursorAddress = TerminfoHasString(entry, TerminfoCursorAddress);
+    traits.terminfoRepeat = TerminfoHasString(entry, TerminfoRepeat);
+    traits.terminfoBackColourErase = TerminfoHasBoolean(entry, TerminfoBackColourErase);
+    traits.terminfoEraseChars = TerminfoHasString(entry, TerminfoEraseChars);
   }
   return traits;
+}
+
+Encodings ChooseEncodings(const TerminalTraits& traits) {
+  return {traits.terminfoFound && traits.terminfoRepeat,
+          traits.terminfoFound && traits.terminfoBackColourErase && traits.terminfoEraseChars};
 }
 
 bool CanPlaceCursor(const TerminalTraits& traits) {

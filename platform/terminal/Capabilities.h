@@ -1,6 +1,7 @@
 // What the terminal can show, from the environment and its terminfo entry (read here from
 // the compiled file, without a library): whether it can place the cursor, which a
-// full-screen program cannot do without, and the colour tier the renderer uses.
+// full-screen program cannot do without, the colour tier the renderer uses, and whether
+// it repeats glyphs and erases in colour.
 #pragma once
 
 #include <string>
@@ -11,12 +12,15 @@
 namespace daltrove {
 
 struct TerminalTraits {
-  std::string term;                    // TERM
-  std::string colourTerm;              // COLORTERM
-  bool noColour = false;               // NO_COLOR is set and not empty
-  bool terminfoFound = false;          // TERM has a terminfo entry here
-  int terminfoColours = -1;            // the entry's "colors"; -1 when it has none
-  bool terminfoCursorAddress = false;  // the entry has "cup", cursor addressing
+  std::string term;                      // TERM
+  std::string colourTerm;                // COLORTERM
+  bool noColour = false;                 // NO_COLOR is set and not empty
+  bool terminfoFound = false;            // TERM has a terminfo entry here
+  int terminfoColours = -1;              // the entry's "colors"; -1 when it has none
+  bool terminfoCursorAddress = false;    // the entry has "cup", cursor addressing
+  bool terminfoRepeat = false;           // "rep", repeat a glyph
+  bool terminfoBackColourErase = false;  // "bce", erasing in the current background
+  bool terminfoEraseChars = false;       // "ech", erasing characters
 };
 
 // TERM, COLORTERM and NO_COLOR from the environment, and the terminfo entry of TERM.
@@ -28,10 +32,20 @@ ColourTier ChooseColourTier(const TerminalTraits& traits);
 // entry here is taken to speak ANSI.
 bool CanPlaceCursor(const TerminalTraits& traits);
 
+// REP only where the entry has "rep"; ECH and a clear in colour only where it has "bce"
+// and "ech". A terminal without an entry here gets neither.
+Encodings ChooseEncodings(const TerminalTraits& traits);
+
 // The "colors" number of a compiled terminfo entry; -1 when absent or not an entry.
 int TerminfoColoursOf(std::string_view compiled);
-// Whether a compiled terminfo entry has "cup"; false when it is not an entry.
-bool TerminfoHasCursorAddress(std::string_view compiled);
+// Whether a compiled terminfo entry has a capability, by its index among the booleans
+// or the strings of the standard order; false when it is not an entry.
+bool TerminfoHasBoolean(std::string_view compiled, int index);
+bool TerminfoHasString(std::string_view compiled, int index);
+constexpr int TerminfoBackColourErase = 28;  // "bce" among the booleans
+constexpr int TerminfoCursorAddress = 10;    // "cup" among the strings
+constexpr int TerminfoEraseChars = 37;       // "ech"
+constexpr int TerminfoRepeat = 121;          // "rep"
 
 bool IsLinuxConsole(const std::string& term);
 

@@ -301,7 +301,8 @@ void Renderer::MoveTo(std::string& out, int column, int row, uint16_t style) {
     // is counted with the SGR the next cell needs after either way.
     std::string bridge;
     Pen bridged = pen_;
-    for (int i = atColumn_; i < column; ++i) AppendCell(bridge, want_[static_cast<size_t>(i)], bridged);
+    for (int i = atColumn_; i < column; ++i)
+      AppendCell(bridge, want_[static_cast<size_t>(i)], bridged);
     uint16_t afterBridge = bridged.style;
     uint16_t afterMove = pen_.style;
     std::string sgrBridge;
@@ -375,7 +376,8 @@ void Renderer::RenderRow(std::string& out, int row) {
     // The run of changed cells like this one; where it is repeated, it may take in
     // unchanged cells like it up to its last changed one.
     int end = column + 1;
-    while (end < columns_ && want_[static_cast<size_t>(end)] == cell && !(shown[end] == cell)) ++end;
+    while (end < columns_ && want_[static_cast<size_t>(end)] == cell && !(shown[end] == cell))
+      ++end;
     if (encodings_.repeat) {
       int last = end;
       for (int i = end; i < columns_ && want_[static_cast<size_t>(i)] == cell; ++i) {
@@ -465,8 +467,8 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
   }
 
   bool mono = frame.mode == 7 || tier_ == ColourTier::Monochrome;
-  bool redraw = !valid_ || sizeChanged || noticeShown_ || frame.columns != columns_ ||
-                frame.rows != rows_;
+  bool redraw =
+      !valid_ || sizeChanged || noticeShown_ || frame.columns != columns_ || frame.rows != rows_;
   if (redraw) Clear(out, frame, mono, blinkVisible);
   offsetColumn_ = (termColumns - frame.columns) / 2;
   offsetRow_ = (termRows - frame.rows) / 2;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "platform/Machine.h"
 #include "platform/terminal/Capabilities.h"
@@ -62,8 +63,9 @@ std::unique_ptr<TerminalHost> TerminalHost::Open(std::string& error) {
     error = "started in the background with no shell to bring it to the foreground";
     return nullptr;
   }
-  std::unique_ptr<TerminalHost> host(
-      new TerminalHost(std::move(tty), ChooseColourTier(traits), IsLinuxConsole(traits.term)));
+  std::unique_ptr<TerminalHost> host(new TerminalHost(std::move(tty), ChooseColourTier(traits),
+                                                      ChooseEncodings(traits),
+                                                      IsLinuxConsole(traits.term)));
   if (!host->tty_->EnterRaw()) {
     error = "cannot put the terminal into raw mode";
     return nullptr;
@@ -79,8 +81,13 @@ std::unique_ptr<TerminalHost> TerminalHost::Open(std::string& error) {
   return host;
 }
 
-TerminalHost::TerminalHost(std::unique_ptr<Tty> tty, ColourTier tier, bool linuxConsole)
-    : tty_(std::move(tty)), tier_(tier), linuxConsole_(linuxConsole), renderer_(tier, glyphs_) {
+TerminalHost::TerminalHost(std::unique_ptr<Tty> tty, ColourTier tier, Encodings encodings,
+                           bool linuxConsole)
+    : tty_(std::move(tty)),
+      tier_(tier),
+      encodings_(encodings),
+      linuxConsole_(linuxConsole),
+      renderer_(tier, glyphs_, encodings) {
   startUs_ = MonotonicUs();
 }
 
@@ -128,7 +135,7 @@ void TerminalHost::Start() {
     // Without a cursor report the terminal is taken to decode UTF-8, as nearly all do.
     if (cursorColumn_ > 0 && cursorColumn_ != Utf8ProbeColumn) {
       glyphs_ = GlyphEncoding::DecGraphics;
-      renderer_ = Renderer(tier_, glyphs_);
+      renderer_ = Renderer(tier_, glyphs_, encodings_);
     }
   }
   uint8_t shiftState = 0;
@@ -150,9 +157,15 @@ uint64_t TerminalHost::NowUs() {
 
 void TerminalHost::PassUs(uint32_t us) {
   debtUs_ += us;
-  if (debtUs_ < DebtLimitUs) return;
+  if (debtUs_ - delayUs_ < DebtLimitUs) return;
   Pump(RealUs() + debtUs_, false, true);
-  debtUs_ = 0;
+  debtUs_ = delayUs_ = 0;
+}
+
+void TerminalHost::SleepOffDelays() {
+  if (delayUs_ == 0) return;
+  Pump(RealUs() + debtUs_, false, true);
+  debtUs_ = delayUs_ = 0;
 }
 
 // Held-back events wait for the next wait: the program looks at the flags in between.
@@ -167,7 +180,21 @@ void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
     uint64_t startUs = RealUs();
     Pump(UINT64_MAX, wakeOnInput, true);
     debtUs_ -= std::min(debtUs_, RealUs() - startUs);
+    delayUs_ = std::min(delayUs_, debtUs_);
     return;
+  }
+  uint64_t now = RealUs();
+  if (!wakeOnInput) {
+    // No input wanted: the clock moves on to the deadline and the time is slept off before
+    // the next change, unless a blink phase changes first.
+    bool blinks = haveFrame_ && renderer_.HasBlink();
+    uint64_t emulatedNow = now + debtUs_;
+    if (deadlineUs <= emulatedNow) return;
+    if (!blinks || NextBlinkChangeUs(now) >= deadlineUs - debtUs_) {
+      delayUs_ += deadlineUs - emulatedNow;
+      debtUs_ += deadlineUs - emulatedNow;
+      return;
+    }
   }
   uint64_t realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
   Pump(realDeadline, wakeOnInput, true);
@@ -186,11 +213,13 @@ void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseH
     events_.swap(held_);
     Deliver(RealUs());
   }
+  // The signals are taken, and the terminal read, only when poll finds them there.
+  bool looked = false;
   for (;;) {
-    HandleSignals();
     uint64_t now = RealUs();
     Timers(now);
     bool done = now >= realDeadlineUs || (wakeOnInput && delivered_);
+    if (done && looked) return;
     int timeoutMs = 0;
     if (!done) {
       uint64_t wake = std::min({realDeadlineUs, decoder_.DeadlineUs(), modifiers_.DeadlineUs()});
@@ -205,18 +234,17 @@ void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseH
     }
     pollfd fds[2] = {{tty_->Fd(), POLLIN, 0}, {tty_->SignalFd(), POLLIN, 0}};
     int ready = poll(fds, 2, timeoutMs);
+    looked = true;
     if (ready < 0 && errno != EINTR) Lost();
     if (ready > 0) {
+      if (fds[1].revents & POLLIN) HandleSignals();
       if (fds[0].revents & POLLIN) {
         ReadInput();
       } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         Lost();
       }
     }
-    if (done) {
-      HandleSignals();
-      return;
-    }
+    if (done) return;
   }
 }
 
@@ -326,7 +354,18 @@ void TerminalHost::Send(const std::string& bytes) {
   if (!bytes.empty() && !tty_->Write(bytes)) Lost();
 }
 
+bool TerminalHost::SameAsPresented(const Frame& frame) const {
+  return haveFrame_ && frame.columns == frame_.columns && frame.rows == frame_.rows &&
+         frame.mode == frame_.mode && frame.cursorVisible == frame_.cursorVisible &&
+         frame.cursorColumn == frame_.cursorColumn && frame.cursorRow == frame_.cursorRow &&
+         frame.cursorStart == frame_.cursorStart && frame.cursorEnd == frame_.cursorEnd &&
+         std::memcmp(frame.cells, cells_.data(), cells_.size()) == 0;
+}
+
+// An unchanged frame is shown already, blink phases by the waiting loop.
 void TerminalHost::Present(const Frame& frame) {
+  if (SameAsPresented(frame)) return;
+  SleepOffDelays();
   cells_.assign(frame.cells, frame.cells + 2 * frame.columns * frame.rows);
   frame_ = frame;
   frame_.cells = cells_.data();
@@ -335,15 +374,24 @@ void TerminalHost::Present(const Frame& frame) {
 }
 
 void TerminalHost::ToneOn(uint32_t hz) {
-  if (speaker_) speaker_->ToneOn(hz, NowUs());
+  if (!speaker_) return;
+  SleepOffDelays();
+  speaker_->ToneOn(hz, NowUs());
 }
 
 void TerminalHost::ToneOff() {
-  if (speaker_) speaker_->ToneOff(NowUs());
+  if (!speaker_) return;
+  SleepOffDelays();
+  speaker_->ToneOff(NowUs());
 }
 
 void TerminalHost::End(const Frame& frame, const Ending& ending) {
   if (ended_) return;
+  try {
+    SleepOffDelays();  // the last delay takes its time before the screen is given back
+  } catch (const HostStop&) {
+    return;
+  }
   ended_ = true;
   tty_->Restore();
   if (ending.keepScreen) {

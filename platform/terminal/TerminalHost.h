@@ -2,7 +2,8 @@
 // alternate screen, centred, only damaged cells sent, as UTF-8 or, where the terminal
 // does not decode it, in 7-bit form; keys and modifier keys go into the BIOS keyboard
 // buffer and flag bytes; every wait blocks in poll() until input, a signal, a blink
-// change or the deadline; emulated costs are slept off, never spun.
+// change or the deadline; emulated costs are slept off, never spun, and a delay that
+// wants no input is slept off only before the next thing the user would see or hear.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +52,7 @@ class TerminalHost final : public Host {
   void End(const Frame& frame, const Ending& ending) override;
 
  private:
-  TerminalHost(std::unique_ptr<Tty> tty, ColourTier tier, bool linuxConsole);
+  TerminalHost(std::unique_ptr<Tty> tty, ColourTier tier, Encodings encodings, bool linuxConsole);
 
   void Start();
   std::string EnterSequence() const;
@@ -67,11 +68,16 @@ class TerminalHost final : public Host {
   void Timers(uint64_t nowUs);
   void HandleSignals();
   void Show();  // renders the last frame presented and writes it
+  // Sleeps off the delays put off until a change: the time they stand for passes before
+  // the user sees or hears anything new.
+  void SleepOffDelays();
+  bool SameAsPresented(const Frame& frame) const;
   void Send(const std::string& bytes);
   [[noreturn]] void Lost();
 
   std::unique_ptr<Tty> tty_;
   ColourTier tier_;
+  Encodings encodings_;
   bool linuxConsole_;
   GlyphEncoding glyphs_ = GlyphEncoding::Utf8;  // as the start-up probe found
   Renderer renderer_;
@@ -92,7 +98,8 @@ class TerminalHost final : public Host {
   int rows_ = 25;
 
   uint64_t startUs_ = 0;  // the monotonic clock at start
-  uint64_t debtUs_ = 0;   // emulated cost not yet slept off
+  uint64_t debtUs_ = 0;   // how far the emulated clock is ahead of the real one
+  uint64_t delayUs_ = 0;  // the part of it that delays put off, slept off before a change
 
   bool kitty_ = false;         // kitty keyboard protocol flags pushed
   bool answered_ = false;      // the device-attributes answer came

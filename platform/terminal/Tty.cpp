@@ -309,8 +309,9 @@ void Tty::Size(int& columns, int& rows) const {
 }
 
 Tty::Noted Tty::TakeSignals() {
+  // A short read has emptied the pipe: no second read to hear so.
   char bytes[64];
-  while (read(state.pipeRead, bytes, sizeof bytes) > 0) {
+  while (read(state.pipeRead, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes)) {
   }
   SignalGuard guard;
   Noted noted{state.resized != 0, state.continued != 0};

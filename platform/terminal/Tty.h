@@ -54,6 +54,7 @@ class Tty {
     bool resized = false;    // SIGWINCH
     bool continued = false;  // SIGCONT
   };
+  // What the signals noted since the last call were; for when SignalFd is readable.
   Noted TakeSignals();
 
  private:

@@ -1,6 +1,6 @@
-// The colour tier from the environment and terminfo, the "colors" number read from
-// compiled terminfo entries of both formats, and the search for an entry, which takes
-// only regular files of an entry's size.
+// The colour tier from the environment and terminfo, the "colors" number and the other
+// capabilities read from compiled terminfo entries of both formats, the encodings they
+// allow, and the search for an entry, which takes only regular files of an entry's size.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -216,7 +216,7 @@ TEST(ReadTerminalTraits, TakesOnlyARegularFileOfAnEntrysSize) {
   }
 }
 
-TEST(TerminfoHasCursorAddress, FindsCupInBothFormats) {
+TEST(TerminfoHasString, FindsCupInBothFormats) {
   struct Case {
     const char* name;
     std::string entry;
@@ -233,8 +233,51 @@ TEST(TerminfoHasCursorAddress, FindsCupInBothFormats) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(TerminfoHasCursorAddress(c.entry), c.cup);
+    EXPECT_EQ(TerminfoHasString(c.entry, TerminfoCursorAddress), c.cup);
   }
+}
+
+TEST(TerminfoHasBoolean, ReadsTheFlagAtItsIndexInBothFormats) {
+  // Entry sets every boolean it has: "bce", the 29th, is there only from 29 on.
+  EXPECT_TRUE(TerminfoHasBoolean(Entry(false, 8, 29), TerminfoBackColourErase));
+  EXPECT_TRUE(TerminfoHasBoolean(Entry(true, 256, 30), TerminfoBackColourErase));
+  EXPECT_FALSE(TerminfoHasBoolean(Entry(false, 8, 28), TerminfoBackColourErase));
+  EXPECT_FALSE(TerminfoHasBoolean(Entry(false, 8, 29).substr(0, 40), TerminfoBackColourErase));
+  EXPECT_FALSE(TerminfoHasBoolean("not a terminfo file", 0));
+  // Past the eleven strings of Entry: no "ech", no "rep".
+  EXPECT_FALSE(TerminfoHasString(Entry(false, 8, 29, 0), TerminfoEraseChars));
+  EXPECT_FALSE(TerminfoHasString(Entry(false, 8, 29, 0), TerminfoRepeat));
+}
+
+// The installed entries (Debian's ncurses-base): xterm repeats and erases in colour, the
+// Linux console erases in colour and does not repeat, screen and tmux do neither.
+TEST(ChooseEncodings, FromTheInstalledEntries) {
+  struct Case {
+    const char* term;
+    bool repeat;
+    bool eraseInColour;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true},
+      {"linux", false, true},
+      {"screen", false, false},
+      {"tmux-256color", false, false},
+  };
+  ScopedEnv terminfo("TERMINFO", "/lib/terminfo");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    ScopedEnv term("TERM", c.term);
+    TerminalTraits traits = ReadTerminalTraits();
+    ASSERT_TRUE(traits.terminfoFound);
+    Encodings encodings = ChooseEncodings(traits);
+    EXPECT_EQ(encodings.repeat, c.repeat);
+    EXPECT_EQ(encodings.eraseInColour, c.eraseInColour);
+  }
+  // Without an entry nothing beyond placing glyphs is taken for granted.
+  TerminalTraits none{"xterm-256color", "", false, false, -1, false, true, true, true};
+  Encodings encodings = ChooseEncodings(none);
+  EXPECT_FALSE(encodings.repeat);
+  EXPECT_FALSE(encodings.eraseInColour);
 }
 
 TEST(CanPlaceCursor, FromTheNameAndTheEntry) {

@@ -315,8 +315,7 @@ TEST(RendererScreen, GapsOfUpToThreeCellsAreRewrittenWhereShorter) {
   renderer.Render(cells.frame(), true, 80, 25);
   cells.Put(0, 3, "a", 0x07);
   cells.Put(4, 3, "b", 0x07);
-  EXPECT_EQ(Printable(renderer.Render(cells.frame(), true, 80, 25)),
-            Printable("\x1b[4Ha\x1b[3Cb"));
+  EXPECT_EQ(Printable(renderer.Render(cells.frame(), true, 80, 25)), Printable("\x1b[4Ha\x1b[3Cb"));
 }
 
 TEST(RendererScreen, ABlanksForegroundIsLeftAsItIs) {

@@ -36,9 +36,9 @@ std::string Describe(const Look& look);
 class TestTerminal {
  public:
   struct Features {
-    bool utf8 = true;           // decodes UTF-8; else each byte is a character
-    bool repeat = false;        // knows REP
-    bool eraseInColour = false; // ED and ECH erase in the current background (bce)
+    bool utf8 = true;            // decodes UTF-8; else each byte is a character
+    bool repeat = false;         // knows REP
+    bool eraseInColour = false;  // ED and ECH erase in the current background (bce)
   };
   TestTerminal(int columns, int rows, Features features);
 

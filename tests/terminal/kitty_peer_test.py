@@ -54,9 +54,10 @@ def press(code, mods=b"1", final=b"u"):
 
 class Screen:
     """Just enough of a terminal to follow what the program draws and the state it leaves:
-    cursor moves, clears and text on the main and the alternate screen, the DEC special
-    graphics set, the modes it sets (autowrap, cursor, focus reports), the kitty flags
-    stack, and the answer to a request for the cursor position. Every other sequence is
+    cursor moves (to a place, along the row, to a row below), clears, erased and repeated
+    characters and text on the main and the alternate screen, the DEC special graphics
+    set, the modes it sets (autowrap, cursor, focus reports), the kitty flags stack, and
+    the answer to a request for the cursor position. Every other sequence is
     passed over. Text is UTF-8, or, for a terminal that does not decode it, one Latin-1
     character a byte, where 80h-9Fh are C1 controls (counted, never drawn)."""
 
@@ -69,6 +70,7 @@ class Screen:
         self.modes = {7: True, 25: True, 1004: False, 1049: False}
         self.kitty_depth = 0  # flags pushed and not popped
         self.graphics = False  # G0 is the DEC special graphics set
+        self.last = " "  # the last character drawn, for REP
         self.main_glyphs = 0  # characters written on the main screen
         self.c1_controls = 0  # bytes 80h-9Fh met where bytes are characters
         self.replies = b""  # answers to requests, for the peer to send
@@ -107,11 +109,15 @@ class Screen:
             elif ch >= " " and self.column < self.columns:
                 if self.graphics:
                     ch = DEC_GRAPHICS.get(ch, ch)
-                self.cells[self.row][self.column] = ch
-                self.column += 1
-                if self.cells is self.main:
-                    self.main_glyphs += 1
+                self.put(ch)
             i += 1
+
+    def put(self, ch):
+        self.cells[self.row][self.column] = ch
+        self.last = ch
+        self.column += 1
+        if self.cells is self.main:
+            self.main_glyphs += 1
 
     def control(self, sequence):
         if sequence in ("\x1b(0", "\x1b(B"):
@@ -125,6 +131,22 @@ class Screen:
             self.column = min(self.columns, max(1, int(parts[1] or 1))) - 1
         elif final == "J" and params == "2":
             self.cells[:] = self.blank()
+        elif final in "CDE" and (params.isdigit() or params == ""):
+            n = int(params or 1)
+            if final == "C":
+                self.column = min(self.columns - 1, self.column + n)
+            elif final == "D":
+                self.column = max(0, self.column - n)
+            else:
+                self.row, self.column = min(self.rows - 1, self.row + n), 0
+        elif final == "X" and (params.isdigit() or params == ""):
+            row = self.cells[self.row]
+            for x in range(self.column, min(self.columns, self.column + int(params or 1))):
+                row[x] = " "
+        elif final == "b" and (params.isdigit() or params == ""):
+            for _ in range(int(params or 1)):
+                if self.column < self.columns:
+                    self.put(self.last)
         elif final == "n" and params == "6":
             self.replies += b"\x1b[%d;%dR" % (self.row + 1, self.column + 1)
         elif final in "hl" and params.startswith("?"):
