@@ -276,6 +276,7 @@ std::string Renderer::Notice(const Frame& frame, int termColumns, int termRows) 
 }
 
 std::string Renderer::Move(int fromColumn, int fromRow, int column, int row) const {
+  if (fromColumn == column && fromRow == row) return {};
   std::string best = "\x1b[";
   AppendNumber(best, offsetRow_ + row + 1);
   if (offsetColumn_ + column > 0) {

@@ -86,6 +86,8 @@ class PackageTests(unittest.TestCase):
         self.assertEqual(self.field("Version"), VERSION)
         depends = self.field("Depends")
         self.assertIn("libc6", depends)
+        # The C++ run time is linked in.
+        self.assertNotIn("libstdc++", depends)
         self.assertNotIn("sdl", depends.lower())
         self.assertIn("libsdl2-2.0-0", self.field("Recommends"))
 

@@ -266,6 +266,8 @@ TEST(RendererScreen, ErasesBlankRunsOnlyWhereTheTerminalErasesInColour) {
   // moved over where that is shorter than the spaces.
   EXPECT_EQ(Printable(RenderRow({false, true}, std::string(20, ' ') + "z", 0x47)),
             Printable("\x1b[4H\x1b[41m\x1b[20X\x1b[20C\x1b[37mz"));
+  // One blank between glyphs is a space.
+  EXPECT_EQ(Printable(RenderRow({false, true}, "a b", 0x47)), Printable("\x1b[4H\x1b[37;41ma b"));
   // The monochrome display erases in no colour: its blanks are written.
   std::string mono =
       RenderRow({false, true}, "a" + std::string(30, ' '), 0x70, ColourTier::Monochrome);
