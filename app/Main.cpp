@@ -7,29 +7,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
-#include "app/StartUp.h"
 #include "platform/Machine.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/terminal/TerminalHost.h"
-
-namespace {
-
-constexpr size_t CommandTailLimit = 127;
-
-// As DOS stores it: a space, then the arguments separated by single spaces.
-std::string CommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    tail += ' ';
-    tail += argv[i];
-  }
-  if (tail.size() > CommandTailLimit) tail.resize(CommandTailLimit);
-  return tail;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -39,10 +23,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   daltrove::MachineConfig config;
-  config.commandTail = CommandTail(argc, argv);
+  config.commandTail = daltrove::CommandTail(std::vector<std::string>(argv + 1, argv + argc));
   // Audio is opened only when the program will play it, found as the program finds "/S".
   // Without an audio device the Linux console's own tone serves.
-  if (daltrove::SubstringPos("/S", daltrove::UpperCase(config.commandTail)) != 0) {
+  if (daltrove::WantsSound(config.commandTail)) {
     std::unique_ptr<daltrove::Speaker> speaker = daltrove::OpenAudioSpeaker();
     if (!speaker) speaker = host->ConsoleTone();
     host->SetSpeaker(std::move(speaker));
