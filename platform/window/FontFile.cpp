@@ -23,12 +23,17 @@ bool ReadFontFile(const std::string& path, Font& font, std::string& error) {
     bytes.append(buffer, static_cast<size_t>(n));
     if (bytes.size() > FontFileLimit) break;
   }
+  // A stream cut off ends like a whole one, with the error noted: it is asked for.
   int code = Z_OK;
-  const char* message = gzerror(file, &code);
-  std::string reason = n < 0 && message != nullptr ? message : "";
+  gzerror(file, &code);
+  int savedErrno = errno;
   gzclose(file);
-  if (n < 0) {
-    error = code == Z_ERRNO ? std::strerror(errno) : "the gzip data is damaged: " + reason;
+  if (code == Z_ERRNO) {
+    error = std::strerror(savedErrno);
+    return false;
+  }
+  if (n < 0 || code != Z_OK) {
+    error = "the font file's gzip data is cut short or damaged";
     return false;
   }
   if (bytes.size() > FontFileLimit) {

@@ -113,17 +113,15 @@ void WindowKeyboard::KeyUp(SDL_Scancode scancode, uint16_t mod, std::vector<Wind
   FlagsChanged(before, out);
 }
 
-// The text Alt sends with a key is the key's own character, unshifted or shifted; AltGr's
-// is another.
+// The text Alt sends with a key is the key's own character, or, where the layout's key is
+// the US one, its shifted character too (Alt+Shift+1's "!"); AltGr's is another.
 bool WindowKeyboard::IsStrayText(char32_t codePoint) const {
   auto base = static_cast<char32_t>(pendingKeycode_);
-  if (codePoint == base) return true;
   auto upper = [](char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-  if (base < 0x80 && upper(codePoint) == upper(base)) return true;
+  if (codePoint == base || (base < 0x80 && upper(codePoint) == upper(base))) return true;
   const PcKeyInfo* info = FindPcKey(pendingKey_);
-  if (info == nullptr) return false;
-  return (info->plain != NoPair && codePoint == info->plain.ch) ||
-         (info->shift != NoPair && codePoint == info->shift.ch);
+  if (info == nullptr || info->plain == NoPair || base != info->plain.ch) return false;
+  return info->shift != NoPair && codePoint == info->shift.ch;
 }
 
 void WindowKeyboard::Text(std::string_view utf8, std::vector<WindowKeyAction>& out) {
