@@ -111,8 +111,9 @@ std::string Child::Stdout() const {
   return ReadAll(stdoutPath_);
 }
 
-std::string RunForOutput(const std::vector<std::string>& argv, int timeoutMs) {
-  Child child(argv);
+std::string RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         int timeoutMs) {
+  Child child(argv, env);
   if (!child.Wait(timeoutMs) || child.Status() != 0) return "";
   return child.Stdout();
 }

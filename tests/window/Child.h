@@ -43,6 +43,7 @@ class Child {
 };
 
 // Runs a command to its end and gives its standard output; empty if it failed.
-std::string RunForOutput(const std::vector<std::string>& argv, int timeoutMs = 10'000);
+std::string RunForOutput(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& env = {}, int timeoutMs = 10'000);
 
 }  // namespace daltrove

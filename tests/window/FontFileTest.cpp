@@ -36,7 +36,8 @@ std::string Unzipped(const std::string& path) {
   std::string bytes;
   char buffer[4096];
   int n = 0;
-  while ((n = gzread(file, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  while ((n = gzread(file, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<size_t>(n));
   gzclose(file);
   return bytes;
 }

@@ -17,8 +17,8 @@ TEST(Scaling, TheLargestWholeMultipleThatFits) {
     int height;
     int scale;
   } cases[] = {
-      {720, 400, 1},   {1439, 800, 1}, {1440, 799, 1}, {1440, 800, 2}, {1920, 1080, 2},
-      {2560, 1440, 3}, {3840, 2160, 5}, {640, 350, 1}, {0, 0, 1},
+      {720, 400, 1},   {1439, 800, 1},  {1440, 799, 1}, {1440, 800, 2}, {1920, 1080, 2},
+      {2560, 1440, 3}, {3840, 2160, 5}, {640, 350, 1},  {0, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -32,7 +32,7 @@ TEST(Scaling, ThePictureIsCentredWithBlackAroundIt) {
     int height;
     Placement placement;
   } cases[] = {
-      {720, 400, {1, 0, 0}},       {1440, 800, {2, 0, 0}},     {1500, 900, {2, 30, 50}},
+      {720, 400, {1, 0, 0}},       {1440, 800, {2, 0, 0}},      {1500, 900, {2, 30, 50}},
       {1920, 1080, {2, 240, 140}}, {1000, 1200, {1, 140, 400}}, {700, 390, {1, -10, -5}},
   };
   for (const auto& c : cases) {
@@ -76,8 +76,9 @@ struct Drawn {
   }
 };
 
-constexpr uint32_t Colours[16] = {0xA0A0A0A0, 0x01020304, 0x11121314, 0x21222324, 0x31323334,
-                                  0x41424344, 0x51525354, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr uint32_t Colours[16] = {
+    0xA0A0A0A0, 0x01020304, 0x11121314, 0x21222324, 0x31323334, 0x41424344, 0x51525354, 0,
+    0,          0,          0,          0,          0,          0,          0,          0};
 
 TEST(Scaling, EachPicturePixelBecomesASquareOfWindowPixels) {
   Picture picture{3, 2, {1, 2, 3, 4, 5, 6}};
@@ -124,9 +125,9 @@ TEST(Scaling, OnlyThePartAskedForIsDrawnAndNothingOutsideTheTarget) {
     int y;
     uint32_t value;
   } seen[] = {
-      {0, 0, Colours[1]}, {1, 0, Colours[1]}, {2, 0, Colours[2]}, {5, 0, Colours[2]},
-      {6, 0, Colours[3]}, {9, 0, Colours[3]}, {0, 1, Colours[4]}, {0, 4, Colours[4]},
-      {0, 5, 0xEEEEEEEE},
+      {0, 0, Colours[1]}, {1, 0, Colours[1]}, {2, 0, Colours[2]},
+      {5, 0, Colours[2]}, {6, 0, Colours[3]}, {9, 0, Colours[3]},
+      {0, 1, Colours[4]}, {0, 4, Colours[4]}, {0, 5, 0xEEEEEEEE},
   };
   for (const auto& s : seen) EXPECT_EQ(clipped.At(s.x, s.y), s.value) << s.x << "," << s.y;
 }

@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/Program.h"
 #include "platform/Display.h"
 #include "tools/screenshots/PngPicture.h"
+#include "ui/Keyboard.h"
+#include "ui/Menu.h"
+#include "ui/Screen.h"
+#include "ui/Windows.h"
 
 namespace daltrove {
 
@@ -65,6 +70,14 @@ void UserAtWindow::End(const Frame& frame, const Ending& ending) {
   window_.End(frame, ending);
 }
 
+void FreshProgram() {
+  ResetMenuState();
+  ResetScreenState();
+  ResetWindowState();
+  ResetAppState();
+  SoundOn = false;
+}
+
 SDL_Event KeyEvent(uint32_t type, SDL_Scancode scancode, SDL_Keycode keycode) {
   SDL_Event event{};
   event.type = type;
@@ -115,8 +128,8 @@ Picture WindowPicture(SDL_Window* window) {
   int bytes = surface->format->BytesPerPixel;
   for (int y = 0; y < surface->h; ++y) {
     for (int x = 0; x < surface->w; ++x) {
-      const uint8_t* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
-                          x * bytes;
+      const uint8_t* at =
+          static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * bytes;
       uint32_t value = 0;
       std::memcpy(&value, at, static_cast<size_t>(bytes));
       Rgb rgb{};
@@ -158,8 +171,8 @@ void KeepForInspection(const Picture& seen, const Picture& expected, const std::
   std::string base = ::testing::TempDir() + "daltrove-" + name;
   WritePng(seen, base + "-seen.png", error);
   WritePng(expected, base + "-expected.png", error);
-  ADD_FAILURE() << name << ": " << DifferingPixels(seen, expected) << " pixels differ; see "
-                << base << "-seen.png and -expected.png";
+  ADD_FAILURE() << name << ": " << DifferingPixels(seen, expected) << " pixels differ; see " << base
+                << "-seen.png and -expected.png";
 }
 
 }  // namespace daltrove

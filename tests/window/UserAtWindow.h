@@ -17,11 +17,11 @@
 namespace daltrove {
 
 struct Step {
-  uint64_t notBeforeMs = 0;                 // the host's clock
-  std::string shows;                        // the screen shows this text ("" for any screen)
-  std::string gone;                         // and no longer this one
-  std::function<void(const Frame&)> look;   // called then, before the events go in
-  std::vector<SDL_Event> events;            // what the user does
+  uint64_t notBeforeMs = 0;                // the host's clock
+  std::string shows;                       // the screen shows this text ("" for any screen)
+  std::string gone;                        // and no longer this one
+  std::function<void(const Frame&)> look;  // called then, before the events go in
+  std::vector<SDL_Event> events;           // what the user does
 };
 
 class UserAtWindow final : public Host {
@@ -56,6 +56,9 @@ class UserAtWindow final : public Host {
   Frame frame_{};
   bool timedOut_ = false;
 };
+
+// The program's globals as at load, as RunHeadless sets them, for a run in a window.
+void FreshProgram();
 
 // Key events as SDL reports a key pressed and released: down, the layout's text (if any)
 // right behind it, up.

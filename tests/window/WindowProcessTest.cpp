@@ -30,7 +30,8 @@ TEST(WindowProcess, WithoutADisplayOneLineAndStatus1) {
       {"no display variables", NoDisplay,
        "daltrove-window: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not "
        "set)\n"},
-      {"a display no server answers for", {"DISPLAY=:4711", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+      {"a display no server answers for",
+       {"DISPLAY=:4711", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
        "daltrove-window: cannot open a window: "},
   };
   for (const auto& c : cases) {
@@ -47,8 +48,8 @@ TEST(WindowProcess, WithoutADisplayOneLineAndStatus1) {
 TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
   std::string dir = ::testing::TempDir();
   std::ofstream(dir + "not-a-font") << "hello, world\n";
-  std::ofstream(dir + "cut-short.psf", std::ios::binary) << std::string("\x36\x04\x00\x10", 4)
-                                                          << std::string(100, 'x');
+  std::ofstream(dir + "cut-short.psf", std::ios::binary)
+      << std::string("\x36\x04\x00\x10", 4) << std::string(100, 'x');
   const struct {
     std::vector<std::string> argv;
     std::string line;

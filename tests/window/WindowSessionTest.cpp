@@ -15,10 +15,6 @@
 #include "platform/window/WindowHost.h"
 #include "tests/support/Harness.h"
 #include "tests/window/UserAtWindow.h"
-#include "ui/Keyboard.h"
-#include "ui/Menu.h"
-#include "ui/Screen.h"
-#include "ui/Windows.h"
 
 namespace daltrove {
 namespace {
@@ -33,15 +29,6 @@ std::unique_ptr<WindowHost> OpenDummyWindow() {
   return host;
 }
 
-// The program's globals as at load, as RunHeadless sets them, for a run in the window.
-void FreshProgram() {
-  ResetMenuState();
-  ResetScreenState();
-  ResetWindowState();
-  ResetAppState();
-  SoundOn = false;
-}
-
 RunResult Headless(const Script& keys, uint32_t failAllocation = 0) {
   ResetAppState();
   RunOptions options;
@@ -51,30 +38,36 @@ RunResult Headless(const Script& keys, uint32_t failAllocation = 0) {
 }
 
 Frame FrameOf(const RunResult& run) {
-  return Frame{run.cells.data(),      run.columns,         run.rows,
-               run.mode,              run.cursorVisible,   run.cursorColumn - 1,
-               run.cursorRow - 1,     run.cursorStart,     run.cursorEnd};
+  return Frame{run.cells.data(),  run.columns,       run.rows,
+               run.mode,          run.cursorVisible, run.cursorColumn - 1,
+               run.cursorRow - 1, run.cursorStart,   run.cursorEnd};
 }
 
 // What the window shows now against the headless screen at scale and place.
 void ExpectShows(WindowHost& host, const RunResult& headless, int scale, int x, int y,
                  const std::string& name) {
   Picture seen = WindowPicture(host.Window());
-  Picture expected =
-      Framed(FrameOf(headless), host.Phase(), seen.width, seen.height, scale, x, y);
+  Picture expected = Framed(FrameOf(headless), host.Phase(), seen.width, seen.height, scale, x, y);
   if (DifferingPixels(seen, expected) != 0) KeepForInspection(seen, expected, name);
 }
 
 // Closes the title box, opens Length's fourth pair (inches and centimetres), Imperial to
 // Metric, and converts 12.
-const Script Conversion =
-    Script{}.At(3500).Key(' ').Key(Enter).Keys({Down, Down, Down, Enter}).Key(Enter).Type("12").Key(Enter);
+const Script Conversion = Script{}
+                              .At(3500)
+                              .Key(' ')
+                              .Key(Enter)
+                              .Keys({Down, Down, Down, Enter})
+                              .Key(Enter)
+                              .Type("12")
+                              .Key(Enter);
 
 TEST(WindowSession, AConversionHelpEndedByShiftAloneAndALargerWindow) {
   RunResult converted = Headless(Conversion);
   ASSERT_EQ(converted.Text(15, 17, 19), "30.48 Centimetre(s)");
   RunResult help = Headless(Script(Conversion).Key(F1));
-  RunResult back = Headless(Script(Conversion).Key(F1).After(1000).Press(LeftShift).Release(LeftShift));
+  RunResult back =
+      Headless(Script(Conversion).Key(F1).After(1000).Press(LeftShift).Release(LeftShift));
   ASSERT_NE(help.cells, converted.cells);
   ASSERT_EQ(back.cells, converted.cells) << "Shift alone ends help headless too";
 
@@ -86,20 +79,25 @@ TEST(WindowSession, AConversionHelpEndedByShiftAloneAndALargerWindow) {
       {0, "Fuel use", "", nullptr,
        Join({Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_DOWN),
              Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_RETURN)})},
-      {0, "Enter the value to convert.", "", nullptr, Join({Type("12"), Press(SDL_SCANCODE_RETURN)})},
+      {0, "Enter the value to convert.", "", nullptr,
+       Join({Type("12"), Press(SDL_SCANCODE_RETURN)})},
       {0, "30.48 Centimetre(s)", "",
        [&](const Frame&) {
          ++looks;
          ExpectShows(*host, converted, 1, 0, 0, "conversion");
        },
        Press(SDL_SCANCODE_F1)},
-      {0, "Navigate the menus.", "",
+      {0,
+       "Navigate the menus.",
+       "",
        [&](const Frame&) {
          ++looks;
          ExpectShows(*host, help, 1, 0, 0, "help");
        },
        {KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT), KeyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT)}},
-      {0, "30.48 Centimetre(s)", "Navigate the menus.",
+      {0,
+       "30.48 Centimetre(s)",
+       "Navigate the menus.",
        [&](const Frame&) {
          ++looks;
          ExpectShows(*host, back, 1, 0, 0, "after-help");
