@@ -1,10 +1,11 @@
-# Entry points: `make run` builds and starts the program, `make test` builds and runs
-# every test, including a build under AddressSanitizer and UBSan.
+# Entry points: `make run` builds and starts the program in this terminal, `make window`
+# in a desktop window, `make test` builds and runs every test, including a build under
+# AddressSanitizer and UBSan, `make screenshots` writes the README's pictures.
 ARGS ?=
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps build test-build asan-build bench format format-check
+.PHONY: run window screenshots test deps build test-build asan-build bench format format-check
 
 deps:
 	@scripts/install-deps.sh
@@ -15,6 +16,13 @@ build: deps
 
 run: build
 	./build/daltrove $(ARGS)
+
+window: build
+	./build/daltrove-window $(ARGS)
+
+screenshots: build
+	mkdir -p docs/screens
+	./build/daltrove-screenshots docs/screens
 
 test-build: deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDALTROVE_WERROR=ON $(CMAKE_FLAGS)

@@ -281,6 +281,7 @@ void WindowHost::Present(const Frame& frame) {
   haveFrame_ = true;
   blinkingText_ = AnyBlinking(frame_);
   cursorShown_ = frame_.cursorVisible && frame_.cursorStart <= frame_.cursorEnd;
+  phasesDrawn_ = 0;
   Show(false);
 }
 
@@ -290,8 +291,14 @@ void WindowHost::Show(bool whole) {
   if (surface == nullptr) return;
   uint64_t now = RealUs();
   BlinkPhase phase{BlinkVisibleAt(now), CursorVisibleAt(now)};
-  Rasterise(frame_, font_, phase, next_);
-  Placement placement = PlaceInWindow(surface->w, surface->h, next_.width, next_.height);
+  // A blink only swaps between pictures of the same frame: each is drawn once.
+  int index = (phase.text ? 2 : 0) | (phase.cursor ? 1 : 0);
+  Picture& next = byPhase_[index];
+  if ((phasesDrawn_ & (1 << index)) == 0) {
+    Rasterise(frame_, font_, phase, next);
+    phasesDrawn_ = static_cast<uint8_t>(phasesDrawn_ | 1 << index);
+  }
+  Placement placement = PlaceInWindow(surface->w, surface->h, next.width, next.height);
   if (surface != surface_ || surface->format->format != surfaceFormat_) {
     surface_ = surface;
     surfaceFormat_ = surface->format->format;
@@ -300,11 +307,9 @@ void WindowHost::Show(bool whole) {
     whole = true;
   }
   whole = whole || redrawWhole_ || !(placement == placement_);
-  PixelRect part = whole ? PixelRect{0, 0, next_.width, next_.height} : Damage(shown_, next_);
+  PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(shown_, next);
   phase_ = phase;
-  shown_.width = next_.width;
-  shown_.height = next_.height;
-  shown_.pixels.swap(next_.pixels);
+  shown_ = next;
   if (part.Empty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,

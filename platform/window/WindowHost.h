@@ -92,7 +92,8 @@ class WindowHost final : public Host {
   bool blinkingText_ = false;  // a cell with attribute bit 7 is on the screen
   bool cursorShown_ = false;   // the cursor is on the screen
   Picture shown_;              // the picture in the window
-  Picture next_;               // the one being drawn
+  Picture byPhase_[4];         // the frame's picture in each blink phase, drawn when first due
+  uint8_t phasesDrawn_ = 0;    // bit (text * 2 + cursor) for each picture of byPhase_ drawn
   BlinkPhase phase_{true, true};
   Placement placement_{0, 0, 0};
   SDL_Surface* surface_ = nullptr;  // the window surface drawn into last
