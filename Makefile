@@ -45,8 +45,9 @@ format-check: deps
 
 # Benchmarks (not tests; CI runs none): a Release build with the micro-benchmarks, then
 # the pseudo-terminal sessions of Daltrove and of Debian's dialog, printed as one table.
-# dialog and Debian's python3 are installed here only, when missing.
-BENCH_PACKAGES := dialog python3
+# The window host's idle rows run on Xvfb beside xterm. dialog, xterm and Debian's python3
+# are installed here only, when missing.
+BENCH_PACKAGES := dialog python3 xterm
 
 bench: deps
 	@missing=$$(for p in $(BENCH_PACKAGES); do \
@@ -62,4 +63,5 @@ bench: deps
 	  -DDALTROVE_BENCH=ON -DDALTROVE_WERROR=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	/usr/bin/python3 bench/bench.py --ours build-bench/daltrove \
-	  --micro build-bench/bench/toolkit_bench --json build-bench/bench-results.json
+	  --micro build-bench/bench/toolkit_bench --window build-bench/daltrove-window \
+	  --json build-bench/bench-results.json
