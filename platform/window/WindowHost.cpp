@@ -54,6 +54,18 @@ bool SameFrame(const Frame& a, const Frame& b) {
 
 }  // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+// For the sanitizer build only: SDL's video start opens the D-Bus session bus (screen saver,
+// input methods), and libdbus keeps a buffer of it to the end without freeing it.
+// Quietly, so that standard error holds only what the program says.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& error) {
   std::string drivers = DisplayDrivers();
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
