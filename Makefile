@@ -1,12 +1,14 @@
-# Entry points: `make run` builds and starts the program, `make test` builds and runs
-# every test, including a build under AddressSanitizer and UBSan.
+# Entry points: `make run` builds and starts the program in this terminal, `make window`
+# in a desktop window, `make test` builds and runs every test, including a build under
+# AddressSanitizer and UBSan, `make screenshots` writes the README's pictures.
 ARGS ?=
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 BUILD ?= build
 
-.PHONY: run test deps build test-build asan-build bench format format-check install uninstall deb
+.PHONY: run window screenshots test deps build test-build asan-build bench format format-check \
+        install uninstall deb
 
 deps:
 	@scripts/install-deps.sh
@@ -17,6 +19,13 @@ build: deps
 
 run: build
 	./build/daltrove $(ARGS)
+
+window: build
+	./build/daltrove-window $(ARGS)
+
+screenshots: build
+	mkdir -p docs/screens
+	./build/daltrove-screenshots docs/screens
 
 # Installing under PREFIX (DESTDIR, when set, is put before it); the files installed are
 # listed in build/install_manifest.txt, which uninstall removes again (BUILD names another
@@ -54,8 +63,9 @@ format-check: deps
 
 # Benchmarks (not tests; CI runs none): a Release build with the micro-benchmarks, then
 # the pseudo-terminal sessions of Daltrove and of Debian's dialog, printed as one table.
-# dialog and Debian's python3 are installed here only, when missing.
-BENCH_PACKAGES := dialog python3
+# The window host's idle rows run on Xvfb beside xterm. dialog, xterm and Debian's python3
+# are installed here only, when missing.
+BENCH_PACKAGES := dialog python3 xterm
 
 bench: deps
 	@missing=$$(for p in $(BENCH_PACKAGES); do \
@@ -71,4 +81,5 @@ bench: deps
 	  -DDALTROVE_BENCH=ON -DDALTROVE_WERROR=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	/usr/bin/python3 bench/bench.py --ours build-bench/daltrove \
-	  --micro build-bench/bench/toolkit_bench --json build-bench/bench-results.json
+	  --micro build-bench/bench/toolkit_bench --window build-bench/daltrove-window \
+	  --json build-bench/bench-results.json

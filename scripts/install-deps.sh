@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-          clang-format libsdl2-dev python3 console-data lintian man-db
-          dpkg-dev file)
+          clang-format libsdl2-dev python3 console-data lintian man-db dpkg-dev file
+          zlib1g-dev libpng-dev libx11-dev xvfb xdotool)
 
 missing=()
 for package in "${packages[@]}"; do
