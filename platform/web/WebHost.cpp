@@ -126,8 +126,10 @@ void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) 
     if (now >= realDeadlineUs || (wakeOnInput && delivered)) return;
     uint64_t wake = std::min(realDeadlineUs, screen_.NextChangeUs(now));
     waitingForInput_ = wakeOnInput;
+    waitingForKey_ = wakeOnInput && realDeadlineUs == UINT64_MAX;
     page_wait(wake == UINT64_MAX ? -1.0 : static_cast<double>(wake - now) / 1000.0);
     waitingForInput_ = false;
+    waitingForKey_ = false;
   }
 }
 
@@ -217,6 +219,11 @@ void WebHost::End(const Frame& frame, const Ending& ending) {
   page_ended(ending.status, ending.keepScreen);
 }
 
+bool WebHost::WaitingForKey() const {
+  return running_ && waitingForKey_ && !keyboard_.Pending() &&
+         PeekWord(BiosDataSeg, KbHead) == PeekWord(BiosDataSeg, KbTail);
+}
+
 void WebHost::InputCame() {
   if (waitingForInput_) page_wake();
 }
@@ -275,6 +282,10 @@ EMSCRIPTEN_KEEPALIVE void PageBlur() {
 
 EMSCRIPTEN_KEEPALIVE void PageClick() {
   if (daltrove::host) daltrove::host->Click();
+}
+
+EMSCRIPTEN_KEEPALIVE int PageWaitingForKey() {
+  return daltrove::host && daltrove::host->WaitingForKey();
 }
 
 EMSCRIPTEN_KEEPALIVE const int32_t* PageShown() {

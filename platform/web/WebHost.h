@@ -53,6 +53,8 @@ class WebHost final : public Host {
 
   // What the page shows, for its test hook: the cells, the cursor, the phase drawn.
   const int32_t* ShownInfo() const { return info_; }
+  // For the test hook too: the program waits for a key, with nothing typed ahead.
+  bool WaitingForKey() const;
 
  private:
   uint64_t RealUs() const;
@@ -73,6 +75,7 @@ class WebHost final : public Host {
   bool flagsDue_ = false;         // the run's flag word has not been set yet
   bool holding_ = false;          // a flag change went in: the rest waits for the next wait
   bool waitingForInput_ = false;  // the wait going on ends at input
+  bool waitingForKey_ = false;    // and has no deadline
   bool restart_ = false;          // a key or a click asked for a new run
   bool sound_ = false;            // /S: tones go to Web Audio
   bool toneOn_ = false;           // the speaker sounds

@@ -123,6 +123,7 @@ mergeInto(LibraryManager.library, {
     hook: function() {
       return {
         state: function() { return Page.state; },
+        waitingForKey: function() { return _PageWaitingForKey() !== 0; },
         wakes: function() { return Page.wakes; },
         tones: function() { return Page.tones.splice(0); },
         audioState: function() { return Page.audio ? Page.audio.state : 'none'; },
