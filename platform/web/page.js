@@ -12,6 +12,8 @@ mergeInto(LibraryManager.library, {
     sleeper: null,  // the wait going on: its wakeUp and timer
     channel: null,  // for waits shorter than setTimeout's 4 ms
     wakes: 0,       // waits ended, for the test hook
+    firstDrawMs: 0, // when the first picture and the last went onto the canvas
+    lastDrawMs: 0,
     sound: false,   // the program plays sound: start the audio at the first gesture
     audio: null,
     gain: null,
@@ -125,6 +127,7 @@ mergeInto(LibraryManager.library, {
         state: function() { return Page.state; },
         waitingForKey: function() { return _PageWaitingForKey() !== 0; },
         wakes: function() { return Page.wakes; },
+        drawTimes: function() { return {first: Page.firstDrawMs, last: Page.lastDrawMs}; },
         tones: function() { return Page.tones.splice(0); },
         audioState: function() { return Page.audio ? Page.audio.state : 'none'; },
         frame: function() {
@@ -180,7 +183,11 @@ mergeInto(LibraryManager.library, {
     }
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     Page.context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    if (Page.state === 'starting') Page.state = 'running';
+    Page.lastDrawMs = performance.now();
+    if (Page.state === 'starting') {
+      Page.state = 'running';
+      Page.firstDrawMs = Page.lastDrawMs;
+    }
   },
 
   page_sound__deps: ['$Page'],
