@@ -78,7 +78,12 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
       {full.c_str(), {Typed('3'), stroke::Enter}, full, key::Enter, "CEC", 55},
       {full.c_str(), {stroke::Enter}, full, key::Enter, "C", 55},
       {full.c_str(), {stroke::BackSpace, stroke::Enter}, "12345678901", key::Enter, "CC", 55},
-      {full.c_str(), {stroke::Left, stroke::Left, stroke::Enter}, "1234567890", key::Enter, "CCC", 54},
+      {full.c_str(),
+       {stroke::Left, stroke::Left, stroke::Enter},
+       "1234567890",
+       key::Enter,
+       "CCC",
+       54},
       {full.c_str(), {stroke::Del, stroke::Enter}, "", key::Enter, "CC", 44},
       {"", {stroke::BackSpace, stroke::Enter}, "", key::Enter, "CEC", 44},
       {"", {stroke::Left, stroke::Enter}, "", key::Enter, "CEC", 44},
@@ -138,14 +143,14 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
 }
 
 TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
-  RunResult run = RunHeadless(
-      Options({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace, Typed('9'), stroke::Enter}),
-      [] {
-        ScreenField* field =
-            ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
-        ShowEditRecord(field);
-        field->Done();
-      });
+  RunResult run = RunHeadless(Options({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace,
+                                       Typed('9'), stroke::Enter}),
+                              [] {
+                                ScreenField* field = ScreenField::Init(
+                                    "", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
+                                ShowEditRecord(field);
+                                field->Done();
+                              });
   EXPECT_EQ(probe.text, "9");
   EXPECT_EQ(probe.key, key::Enter);
   EXPECT_TRUE(run.tones.empty());

@@ -298,7 +298,8 @@ TEST(MenuRun, OneItemMenusNeverMove) {
     SCOPED_TRACE(static_cast<int>(kind));
     static MenuKind current;
     current = kind;
-    KeyList keys = {stroke::Up, stroke::Down, stroke::Home, stroke::End, stroke::PgUp, stroke::PgDn};
+    KeyList keys = {stroke::Up,  stroke::Down, stroke::Home,
+                    stroke::End, stroke::PgUp, stroke::PgDn};
     if (kind != PullDown) keys.insert(keys.end(), {stroke::Left, stroke::Right});
     keys.push_back(stroke::Enter);
     RunResult run = RunHeadless(Options(keys), [] {
