@@ -31,8 +31,7 @@ bool PageScreen::Present(const Frame& frame) {
   frame_ = frame;
   frame_.cells = cells_.data();
   haveFrame_ = true;
-  textBlinks_ = false;
-  for (size_t i = 1; i < bytes && !textBlinks_; i += 2) textBlinks_ = (cells_[i] & 0x80) != 0;
+  textBlinks_ = AnyCellBlinks(cells_.data(), bytes / 2);
   cursorBlinks_ = frame.cursorVisible && frame.cursorStart <= frame.cursorEnd;
   return true;
 }
