@@ -20,6 +20,7 @@ struct DomKey {
   bool altGraph;          // AltGraph held: the text is what the layout types with it
   bool composing;         // part of a character being composed (a dead key, an input method)
   bool meta;              // the system's own modifier held: the key is the browser's
+  bool repeat;            // the key is held down and repeats (it types again, as on the PC)
 };
 
 // What the PC's keyboard hands the machine.

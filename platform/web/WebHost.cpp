@@ -37,11 +37,13 @@ constexpr int AddressBytes = 1024;
 constexpr double SilentHz = 0;
 
 DomKey KeyOf(const char* code, int text, int capsLock, int numLock, int scrollLock, int altGraph,
-             int composing, int meta) {
+             int composing, int meta, int repeat) {
   uint16_t locks =
       static_cast<uint16_t>((capsLock ? CapsLockState : 0) | (numLock ? NumLockState : 0) |
                             (scrollLock ? ScrollLockState : 0));
-  return DomKey{code, static_cast<char32_t>(text), locks, altGraph != 0, composing != 0, meta != 0};
+  return DomKey{
+      code,       static_cast<char32_t>(text), locks, altGraph != 0, composing != 0, meta != 0,
+      repeat != 0};
 }
 
 }  // namespace
@@ -234,8 +236,9 @@ bool WebHost::KeyDown(const DomKey& key) {
     if (keyboard_.Pending()) InputCame();
     return keep;
   }
-  // Between runs any key but a modifier starts the program again.
-  if (key.meta || ModifierOf(PcKeyOfCode(key.code))) return keep;
+  // Between runs any key but a modifier starts the program again; not the key that ended
+  // the run, still held and repeating.
+  if (key.meta || key.repeat || ModifierOf(PcKeyOfCode(key.code))) return keep;
   restart_ = true;
   InputCame();
   return true;
@@ -264,16 +267,18 @@ void WebHost::Click() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int PageKeyDown(const char* code, int text, int capsLock, int numLock,
-                                     int scrollLock, int altGraph, int composing, int meta) {
+                                     int scrollLock, int altGraph, int composing, int meta,
+                                     int repeat) {
   using daltrove::host;
   return host && host->KeyDown(daltrove::KeyOf(code, text, capsLock, numLock, scrollLock, altGraph,
-                                               composing, meta));
+                                               composing, meta, repeat));
 }
 
 EMSCRIPTEN_KEEPALIVE int PageKeyUp(const char* code, int capsLock, int numLock, int scrollLock,
                                    int meta) {
   using daltrove::host;
-  return host && host->KeyUp(daltrove::KeyOf(code, 0, capsLock, numLock, scrollLock, 0, 0, meta));
+  return host &&
+         host->KeyUp(daltrove::KeyOf(code, 0, capsLock, numLock, scrollLock, 0, 0, meta, 0));
 }
 
 EMSCRIPTEN_KEEPALIVE void PageBlur() {

@@ -67,7 +67,7 @@ mergeInto(LibraryManager.library, {
       var composing = event.isComposing || event.key === 'Dead' || event.key === 'Process';
       if (_PageKeyDown(Page.codeBuffer, text.length === 1 ? text[0].codePointAt(0) : 0,
                        locks[0], locks[1], locks[2], event.getModifierState('AltGraph') ? 1 : 0,
-                       composing ? 1 : 0, event.metaKey ? 1 : 0)) {
+                       composing ? 1 : 0, event.metaKey ? 1 : 0, event.repeat ? 1 : 0)) {
         event.preventDefault();
       }
     },

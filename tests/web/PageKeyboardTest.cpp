@@ -25,7 +25,7 @@ KeyInput Break() {
 }
 
 DomKey Key(std::string_view code, char32_t text = 0) {
-  return {code, text, 0, false, false, false};
+  return {code, text, 0, false, false, false, false};
 }
 
 std::string Show(const std::vector<KeyInput>& inputs) {
@@ -70,7 +70,7 @@ TEST(PageKeyboard, EachKeyGivesWhatTheBiosStoresAndIsKeptUnlessItIsTheBrowsers) 
     { "Shift with a letter",         {"ShiftLeft"},                  Key("KeyA", 'A'),      { Stroke(0x41, 0x1E) }, true  },
     { "a CP437 letter",              {},                             Key("Digit2", U'\u00E9'), { Stroke(0x82, 0x03) }, true },
     { "space",                       {},                             Key("Space", ' '),     { Stroke(0x20, 0x39) }, true  },
-    { "the keypad with Num Lock",    {},                             {"Numpad7", '7', NumLockState, false, false, false}, { FlagWord(NumLockState), Stroke(0x37, 0x47) }, true },
+    { "the keypad with Num Lock",    {},                             {"Numpad7", '7', NumLockState, false, false, false, false}, { FlagWord(NumLockState), Stroke(0x37, 0x47) }, true },
     { "the keypad without it",       {},                             Key("Numpad7"),        { Stroke(0x00, 0x47) }, true  },
     { "Enter",                       {},                             Key("Enter"),          { Stroke(0x0D, 0x1C) }, true  },
     { "Backspace",                   {},                             Key("Backspace"),      { Stroke(0x08, 0x0E) }, true  },
@@ -84,14 +84,15 @@ TEST(PageKeyboard, EachKeyGivesWhatTheBiosStoresAndIsKeptUnlessItIsTheBrowsers) 
     { "PgDn",                        {},                             Key("PageDown"),       { Stroke(0x00, 0x51) }, true  },
     { "Ctrl with a letter",          {"ControlLeft"},                Key("KeyA", 'a'),      { Stroke(0x01, 0x1E) }, false },
     { "Alt with a letter",           {"AltLeft"},                    Key("KeyX", 'x'),      { Stroke(0x00, 0x2D) }, true  },
-    { "AltGraph types its character", {"ControlLeft", "AltRight"},   {"KeyQ", '@', 0, true, false, false}, { Stroke(0x40, 0x10) }, true },
+    { "AltGraph types its character", {"ControlLeft", "AltRight"},   {"KeyQ", '@', 0, true, false, false, false}, { Stroke(0x40, 0x10) }, true },
     { "Ctrl-Break",                  {"ControlRight"},               Key("Pause"),          { Break() },            true  },
     { "F5 reloads",                  {},                             Key("F5"),             { Stroke(0x00, 0x3F) }, false },
     { "F12 opens the tools",         {},                             Key("F12"),            { Stroke(0x00, 0x86) }, false },
+    { "a repeating key types again", {},                             {"KeyA", 'a', 0, false, false, false, true}, { Stroke(0x61, 0x1E) }, true },
     { "a phone's key",               {},                             Key("", 'a'),          { Stroke(0x61, 0x1E) }, true  },
     { "no CP437 character",          {},                             Key("KeyE", U'\u20AC'), {},                    false },
-    { "a dead key",                  {},                             {"Quote", 0, 0, false, true, false}, {},       false },
-    { "the system's modifier",       {},                             {"KeyR", 'r', 0, false, false, true}, {},      false },
+    { "a dead key",                  {},                             {"Quote", 0, 0, false, true, false, false}, {},       false },
+    { "the system's modifier",       {},                             {"KeyR", 'r', 0, false, false, true, false}, {},      false },
     { "Ctrl with a key that stores nothing", {"ControlLeft"},        Key("Digit1", '1'),    {},                     false },
   };
   // clang-format on
@@ -124,10 +125,10 @@ TEST(PageKeyboard, ModifierKeysAloneSetTheFlagWordLeftAndRight) {
     { "right Alt",               {{true, Key("AltRight")}},                               { FlagWord(AltKey) } },
     { "left Alt",                {{true, Key("AltLeft")}},                                { FlagWord(LAlt) } },
     { "a repeating Shift",       {{true, Key("ShiftLeft")}, {true, Key("ShiftLeft")}},    { FlagWord(Left) } },
-    { "Caps Lock held and on",   {{true, {"CapsLock", 0, CapsLockState, false, false, false}},
-                                  {false, {"CapsLock", 0, CapsLockState, false, false, false}}},
+    { "Caps Lock held and on",   {{true, {"CapsLock", 0, CapsLockState, false, false, false, false}},
+                                  {false, {"CapsLock", 0, CapsLockState, false, false, false, false}}},
                                  { FlagWord(CapsLockState | CapsLockKey), FlagWord(CapsLockState) } },
-    { "Num Lock seen on a key",  {{true, {"KeyA", 'a', NumLockState, false, false, false}}},
+    { "Num Lock seen on a key",  {{true, {"KeyA", 'a', NumLockState, false, false, false, false}}},
                                  { FlagWord(NumLockState), Stroke(0x61, 0x1E) } },
     { "a key up changes nothing", {{false, Key("KeyA")}},                                 {} },
   };
@@ -150,8 +151,8 @@ TEST(PageKeyboard, AltIsKeptFromTheBrowserOtherModifiersAreNot) {
 
 TEST(PageKeyboard, LosingTheKeyboardReleasesEveryModifierButKeepsTheLocks) {
   PageKeyboard keyboard;
-  keyboard.KeyDown({"ShiftLeft", 0, CapsLockState, false, false, false});
-  keyboard.KeyDown({"AltRight", 0, CapsLockState, false, false, false});
+  keyboard.KeyDown({"ShiftLeft", 0, CapsLockState, false, false, false, false});
+  keyboard.KeyDown({"AltRight", 0, CapsLockState, false, false, false, false});
   TakeAll(keyboard);
   keyboard.Blur();
   EXPECT_EQ(Show(TakeAll(keyboard)), Show({FlagWord(CapsLockState)}));

@@ -216,8 +216,11 @@ describe('the page', () => {
     });
 
     await t.test('Esc on the bar ends the program and the page offers a new start', async () => {
-      await page.keyboard.press('Escape');
+      await page.keyboard.down('Escape');
       await page.waitForFunction(() => window.daltrove.state() === 'ended');
+      await page.keyboard.down('Escape');  // held on: repeats, which starts nothing
+      await page.keyboard.up('Escape');
+      assert.equal(await page.evaluate(() => window.daltrove.state()), 'ended');
       const line = await page.textContent('#line');
       assert.match(line, /ended/);
       assert.match(line, /start it again/);
