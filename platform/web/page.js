@@ -44,13 +44,15 @@ mergeInto(LibraryManager.library, {
       window.daltrove = Page.hook();
     },
 
-    // The largest whole scale that fits the window, at least 1.
+    // The largest whole scale that fits the window, at least 1, in the display's own
+    // pixels, so that every dot is the same number of them wide.
     fit: function() {
+      var ratio = window.devicePixelRatio || 1;
       var scale = Math.max(1, Math.floor(Math.min(
-          (window.innerWidth - 16) / Page.canvas.width,
-          (window.innerHeight - 64) / Page.canvas.height)));
-      Page.canvas.style.width = (Page.canvas.width * scale) + 'px';
-      Page.canvas.style.height = (Page.canvas.height * scale) + 'px';
+          (window.innerWidth - 16) * ratio / Page.canvas.width,
+          (window.innerHeight - 64) * ratio / Page.canvas.height)));
+      Page.canvas.style.width = (Page.canvas.width * scale / ratio) + 'px';
+      Page.canvas.style.height = (Page.canvas.height * scale / ratio) + 'px';
     },
 
     locks: function(event) {
