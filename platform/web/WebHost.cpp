@@ -41,9 +41,13 @@ DomKey KeyOf(const char* code, int text, int capsLock, int numLock, int scrollLo
   uint16_t locks =
       static_cast<uint16_t>((capsLock ? CapsLockState : 0) | (numLock ? NumLockState : 0) |
                             (scrollLock ? ScrollLockState : 0));
-  return DomKey{
-      code,       static_cast<char32_t>(text), locks, altGraph != 0, composing != 0, meta != 0,
-      repeat != 0};
+  return DomKey{.code = code,
+                .text = static_cast<char32_t>(text),
+                .locks = locks,
+                .altGraph = altGraph != 0,
+                .composing = composing != 0,
+                .meta = meta != 0,
+                .repeat = repeat != 0};
 }
 
 }  // namespace
