@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang
           clang-format libsdl2-dev python3 console-data lintian man-db dpkg-dev file
-          zlib1g-dev libpng-dev libx11-dev xvfb xdotool emscripten chromium)
+          zlib1g-dev libpng-dev libx11-dev xvfb xdotool emscripten chromium desktop-file-utils)
 
 missing=()
 for package in "${packages[@]}"; do
