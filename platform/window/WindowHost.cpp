@@ -36,14 +36,6 @@ std::string DisplayDrivers() {
   return drivers;
 }
 
-bool AnyBlinking(const Frame& frame) {
-  int cells = frame.columns * frame.rows;
-  for (int i = 0; i < cells; ++i) {
-    if (frame.cells[2 * i + 1] & 0x80) return true;
-  }
-  return false;
-}
-
 bool SameFrame(const Frame& a, const Frame& b) {
   return a.columns == b.columns && a.rows == b.rows && a.mode == b.mode &&
          a.cursorVisible == b.cursorVisible && a.cursorColumn == b.cursorColumn &&
@@ -291,7 +283,7 @@ void WindowHost::Present(const Frame& frame) {
   frame_ = frame;
   frame_.cells = cells_.data();
   haveFrame_ = true;
-  blinkingText_ = AnyBlinking(frame_);
+  blinkingText_ = AnyCellBlinks(frame_.cells, static_cast<size_t>(frame_.columns) * frame_.rows);
   cursorShown_ = frame_.cursorVisible && frame_.cursorStart <= frame_.cursorEnd;
   phasesDrawn_ = 0;
   Show(false);
