@@ -1,12 +1,18 @@
-# Entry points: `make run` builds and starts the program, `make test` builds and runs
-# every test, including a build under AddressSanitizer and UBSan.
+# Entry points: `make run` builds and starts the program in this terminal, `make window`
+# in a desktop window, `make web` builds the page; `make test` builds and runs every test,
+# including a build under AddressSanitizer and UBSan and the page build (wasm suites under
+# node, the page in Debian's chromium); `make screenshots` writes the README's pictures.
 ARGS ?=
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 BUILD ?= build
+# Debian's emcc finds its JavaScript tools (acorn) in Debian's node modules.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+PAGE_TEST_MODULES := tests/web/node_modules/.package-lock.json
 
-.PHONY: run test deps build test-build asan-build bench format format-check install uninstall deb
+.PHONY: run window screenshots test deps build test-build asan-build web web-build bench \
+        format format-check install uninstall deb
 
 deps:
 	@scripts/install-deps.sh
@@ -17,6 +23,13 @@ build: deps
 
 run: build
 	./build/daltrove $(ARGS)
+
+window: build
+	./build/daltrove-window $(ARGS)
+
+screenshots: build
+	mkdir -p docs/screens
+	./build/daltrove-screenshots docs/screens
 
 # Installing under PREFIX (DESTDIR, when set, is put before it); the files installed are
 # listed in build/install_manifest.txt, which uninstall removes again (BUILD names another
@@ -42,9 +55,24 @@ asan-build: deps
 	  -DDALTROVE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 
-test: test-build asan-build
+# The page, build-web/daltrove.html: one file with the wasm, the script and the font.
+web: deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DDALTROVE_WERROR=ON
+	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS) --target daltrove_page
+
+# The page and, in the same build, the suites in wasm and the browser tests' tools.
+web-build: web $(PAGE_TEST_MODULES)
+	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS)
+
+# The browser tests' one package, as the committed lock file pins it.
+$(PAGE_TEST_MODULES): tests/web/package.json tests/web/package-lock.json
+	npm ci --prefix tests/web --no-audit --no-fund
+
+test: test-build asan-build web-build
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	ctest --test-dir build-web --output-on-failure -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -54,10 +82,13 @@ format-check: deps
 
 # Benchmarks (not tests; CI runs none): a Release build with the micro-benchmarks, then
 # the pseudo-terminal sessions of Daltrove and of Debian's dialog, printed as one table.
-# dialog and Debian's python3 are installed here only, when missing.
-BENCH_PACKAGES := dialog python3
+# The window host's idle rows run on Xvfb beside xterm; then the page in headless
+# chromium, beside its baselines, as a second table. dialog, xterm and Debian's python3
+# are installed here only, when missing.
+BENCH_PACKAGES := dialog python3 xterm
 
-bench: deps
+
+bench: deps web $(PAGE_TEST_MODULES)
 	@missing=$$(for p in $(BENCH_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	done); \
@@ -71,4 +102,7 @@ bench: deps
 	  -DDALTROVE_BENCH=ON -DDALTROVE_WERROR=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	/usr/bin/python3 bench/bench.py --ours build-bench/daltrove \
-	  --micro build-bench/bench/toolkit_bench --json build-bench/bench-results.json
+	  --micro build-bench/bench/toolkit_bench --window build-bench/daltrove-window \
+	  --json build-bench/bench-results.json
+	node bench/page_bench.mjs --page build-web/daltrove.html --native build-bench/daltrove \
+	  --json build-bench/page-results.json

@@ -1,14 +1,15 @@
-// The executables' own arguments and their answers.
+// The executables' own arguments, their answers, and the command tail.
 
 #include "app/CommandLine.h"
+
+#include "app/StartUp.h"
+#include "ui/Text.h"
 
 namespace daltrove {
 
 const char* const DaltroveVersion = DALTROVE_VERSION;
 
 namespace {
-
-constexpr size_t CommandTailLimit = 127;
 
 constexpr std::string_view Usage =
     R"(Converts values between imperial and metric units, full screen, in the 80x25
@@ -39,28 +40,33 @@ console its own tone, elsewhere silence.
 
 }  // namespace
 
-HostRequest HostRequestOf(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") return HostRequest::Help;
-    if (arg == "--version") return HostRequest::Version;
+HostRequest HostRequestOf(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") return HostRequest::Help;
+    if (argument == "--version") return HostRequest::Version;
   }
   return HostRequest::Run;
 }
 
-std::string CommandTailOf(int argc, const char* const* argv) {
+std::string CommandTail(const std::vector<std::string>& arguments) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
+  for (const std::string& argument : arguments) {
     tail += ' ';
-    tail += argv[i];
+    tail += argument;
   }
   if (tail.size() > CommandTailLimit) tail.resize(CommandTailLimit);
   return tail;
 }
 
-std::string UsageText(std::string_view program, std::string_view hostLines) {
+bool WantsSound(const std::string& tail) {
+  return SubstringPos("/S", UpperCase(tail)) != 0;
+}
+
+std::string UsageText(std::string_view program, std::string_view options,
+                      std::string_view hostLines) {
   std::string text = "Usage: ";
   text += program;
+  text += options;
   text += " [/S] [/B] [/C]\n       ";
   text += program;
   text += " --help | --version\n\n";

@@ -1,14 +1,19 @@
 // What an executable does with its arguments before the emulated PC starts: --help and
 // -h print the usage and --version the name and version, wherever they stand; every
-// other argument goes, as DOS stores it, into the program prefix's command tail.
+// other argument goes, as DOS stores it, into the program prefix's command tail, in which
+// the program finds its switches.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace daltrove {
 
 extern const char* const DaltroveVersion;  // the version the build was given
+
+constexpr size_t CommandTailLimit = 127;
 
 enum class HostRequest : uint8_t {
   Run,      // start the program
@@ -17,15 +22,17 @@ enum class HostRequest : uint8_t {
 };
 
 // The first --help, -h or --version among the arguments decides; else Run.
-HostRequest HostRequestOf(int argc, const char* const* argv);
+HostRequest HostRequestOf(const std::vector<std::string>& arguments);
 
-// The arguments after the program name as DOS stores its command tail: a space before
-// each, cut to 127 characters.
-std::string CommandTailOf(int argc, const char* const* argv);
+// As DOS stores it: a space, then the arguments separated by single spaces, cut at 127.
+std::string CommandTail(const std::vector<std::string>& arguments);
+// The program will play sound (/S anywhere in the tail, either case), so a speaker is due.
+bool WantsSound(const std::string& tail);
 
-// The usage of an executable: the switches, the keys, where sound comes from and what
-// the environment changes; hostLines adds what is that host's own (options, environment).
-std::string UsageText(std::string_view program, std::string_view hostLines);
+// The usage of an executable: the switches, the keys, where sound comes from, and
+// hostLines, what is that host's own (its options, its environment).
+std::string UsageText(std::string_view program, std::string_view options,
+                      std::string_view hostLines);
 std::string VersionText(std::string_view program);
 
 }  // namespace daltrove

@@ -11,14 +11,13 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "app/StartUp.h"
 #include "platform/Machine.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/terminal/TerminalHost.h"
-#include "ui/Text.h"
 
 namespace {
 
@@ -34,14 +33,14 @@ Environment:
 
 // Opens the terminal and runs Daltrove on it. A failure to start leaves its reason in
 // failure; the terminal is given back when the host goes, before main reports it.
-int Run(int argc, char** argv, std::string& failure) {
+int Run(const std::vector<std::string>& arguments, std::string& failure) {
   std::unique_ptr<daltrove::TerminalHost> host = daltrove::TerminalHost::Open(failure);
   if (!host) return 1;
   daltrove::MachineConfig config;
-  config.commandTail = daltrove::CommandTailOf(argc, argv);
+  config.commandTail = daltrove::CommandTail(arguments);
   // Audio is opened only when the program will play it, found as the program finds "/S".
   // Without an audio device the Linux console's own tone serves.
-  if (daltrove::SubstringPos("/S", daltrove::UpperCase(config.commandTail)) != 0) {
+  if (daltrove::WantsSound(config.commandTail)) {
     std::unique_ptr<daltrove::Speaker> speaker = daltrove::OpenAudioSpeaker();
     if (!speaker) speaker = host->ConsoleTone();
     host->SetSpeaker(std::move(speaker));
@@ -62,9 +61,10 @@ int Run(int argc, char** argv, std::string& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  switch (daltrove::HostRequestOf(argc, argv)) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  switch (daltrove::HostRequestOf(arguments)) {
     case daltrove::HostRequest::Help:
-      std::fputs(daltrove::UsageText("daltrove", TerminalUsage).c_str(), stdout);
+      std::fputs(daltrove::UsageText("daltrove", "", TerminalUsage).c_str(), stdout);
       return 0;
     case daltrove::HostRequest::Version:
       std::fputs(daltrove::VersionText("daltrove").c_str(), stdout);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   int status = 1;
   const char* reason = nullptr;
   try {
-    status = Run(argc, argv, failure);
+    status = Run(arguments, failure);
     if (!failure.empty()) reason = failure.c_str();
   } catch (const std::bad_alloc&) {
     reason = OutOfMemory;

@@ -20,6 +20,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import ptydrive  # noqa: E402
+import window_idle  # noqa: E402
 from ptydrive import Pty  # noqa: E402
 
 IDLE_S = 10.0
@@ -343,13 +344,14 @@ def build_rows(res):
     return rows
 
 
-def print_table(rows, out):
-    widths = [max(len(r[i]) for r in rows + [HEADER]) for i in range(4)]
+def print_table(rows, out, header=None):
+    header = header or HEADER
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(4)]
 
     def line(r):
         return "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
 
-    print(line(HEADER), file=out)
+    print(line(header), file=out)
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|", file=out)
     for r in rows:
         print(line(r), file=out)
@@ -366,6 +368,7 @@ def main():
     ap.add_argument("--settle-ms", type=float, default=50.0, help="quiet time ending a frame")
     ap.add_argument("--micro-min-time", type=float, default=0.2)
     ap.add_argument("--no-idle", action="store_true", help="skip the idle measurements")
+    ap.add_argument("--window", help="the daltrove-window executable: its idle rows on Xvfb")
     ap.add_argument("--json", help="write every measurement here")
     args = ap.parse_args()
     settle = args.settle_ms / 1000.0
@@ -405,6 +408,10 @@ def main():
         res["ours_size"] = stripped_size(ours)
     if args.micro:
         res["micro"] = micro(args.micro, args.micro_min_time)
+    if args.window and not args.no_idle:
+        res["window_idle"], why = window_idle.measure(os.path.abspath(args.window))
+        if why:
+            res["notes"].append("the window host was not measured: " + why)
 
     for name in ["ours_sessions", "dialog_sessions"]:
         for s in res.get(name) or []:
@@ -425,6 +432,13 @@ def main():
           " peer = a plain copy of one 4000-byte screen in the same run.")
     print()
     print_table(build_rows(res), sys.stdout)
+    if res.get("window_idle"):
+        print()
+        print("The window host on Xvfb 1600x1200 (window 1440x800), beside xterm in the same X "
+              "server; ratio = window host / xterm.")
+        print()
+        print_table(window_idle.rows(res["window_idle"]), sys.stdout,
+                    ("figure", "window host", "peer (xterm)", "ratio"))
     for note in res["notes"]:
         print("note:", note)
     if args.json:

@@ -65,6 +65,28 @@ class Burst:
         return None if self.last_at is None else self.last_at - self.sent_at
 
 
+def process_cpu(pid):
+    """Processor time of a process so far: (nanoseconds of run time, clock ticks, context
+    switches) summed over its threads."""
+    run_ns = 0
+    switches = 0
+    task_dir = "/proc/%d/task" % pid
+    for tid in os.listdir(task_dir):
+        try:
+            with open("%s/%s/schedstat" % (task_dir, tid)) as f:
+                run_ns += int(f.read().split()[0])
+            with open("%s/%s/status" % (task_dir, tid)) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt")):
+                        switches += int(line.split()[1])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])  # utime, stime
+    return run_ns, ticks, switches
+
+
 class Pty:
     """One program running in a pseudo-terminal of its own."""
 
@@ -205,23 +227,7 @@ class Pty:
     def cpu(self):
         """Processor time so far: (nanoseconds of run time, clock ticks, context switches)
         summed over the program's threads."""
-        run_ns = 0
-        switches = 0
-        task_dir = "/proc/%d/task" % self.pid
-        for tid in os.listdir(task_dir):
-            try:
-                with open("%s/%s/schedstat" % (task_dir, tid)) as f:
-                    run_ns += int(f.read().split()[0])
-                with open("%s/%s/status" % (task_dir, tid)) as f:
-                    for line in f:
-                        if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt")):
-                            switches += int(line.split()[1])
-            except (FileNotFoundError, ProcessLookupError):
-                pass
-        with open("/proc/%d/stat" % self.pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        ticks = int(fields[11]) + int(fields[12])  # utime, stime
-        return run_ns, ticks, switches
+        return process_cpu(self.pid)
 
     def idle(self, seconds):
         """Lets the program wait for the given time; gives its processor time over it."""

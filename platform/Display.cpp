@@ -37,6 +37,13 @@ bool CursorVisibleAt(uint64_t us) {
   return FrameOf(us) / CursorBlinkFrames % 2 == 0;
 }
 
+bool AnyCellBlinks(const uint8_t* cells, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (cells[2 * i + 1] & BlinkAttr) return true;
+  }
+  return false;
+}
+
 uint64_t NextBlinkChangeUs(uint64_t us) {
   return FrameStartUs((FrameOf(us) / TextBlinkFrames + 1) * TextBlinkFrames);
 }

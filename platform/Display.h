@@ -27,7 +27,10 @@ uint8_t CgaStatus(uint64_t nowUs);
 // cursor blinks twice as fast, 8 frames on and 8 off.
 constexpr uint64_t TextBlinkFrames = 16;
 constexpr uint64_t CursorBlinkFrames = 8;
+constexpr uint8_t BlinkAttr = 0x80;  // the attribute bit that makes a character blink
 bool BlinkVisibleAt(uint64_t us);
+// Whether any of count cells (character/attribute pairs) has the blink bit.
+bool AnyCellBlinks(const uint8_t* cells, size_t count);
 bool CursorVisibleAt(uint64_t us);
 // When the text blink next changes phase (the cursor's changes fall on these and halfway).
 uint64_t NextBlinkChangeUs(uint64_t us);

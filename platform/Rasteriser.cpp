@@ -21,7 +21,7 @@ struct CellLook {
 };
 
 CellLook LookOf(uint8_t attr, bool mono, bool blinkShown) {
-  bool shown = (attr & 0x80) == 0 || blinkShown;
+  bool shown = (attr & BlinkAttr) == 0 || blinkShown;
   if (!mono)
     return {static_cast<uint8_t>(attr & 0x0F), static_cast<uint8_t>((attr >> 4) & 7), false, shown};
   MonoLook look = MonoLookOf(attr);

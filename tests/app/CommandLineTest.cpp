@@ -1,5 +1,6 @@
 // The executables' own arguments: --help, -h and --version wherever they stand, and every
-// other argument passed on into the command tail as DOS stores it.
+// other argument passed on into the command tail as DOS stores it, where the program finds
+// its sound switch.
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,11 @@
 namespace daltrove {
 namespace {
 
-struct Args {
-  std::vector<const char*> argv;
-  Args(std::initializer_list<const char*> list) : argv{"daltrove"} {
-    argv.insert(argv.end(), list.begin(), list.end());
-  }
-  int argc() const { return static_cast<int>(argv.size()); }
-};
+using Arguments = std::vector<std::string>;
 
 TEST(CommandLine, TheHostsOwnArgumentsComeFirst) {
   const struct {
-    Args args;
+    Arguments arguments;
     HostRequest request;
   } cases[] = {
       {{}, HostRequest::Run},
@@ -35,24 +30,24 @@ TEST(CommandLine, TheHostsOwnArgumentsComeFirst) {
       {{"--helpme", "-H", "help", "/?"}, HostRequest::Run},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(CommandTailOf(c.args.argc(), c.args.argv.data()));
-    EXPECT_EQ(HostRequestOf(c.args.argc(), c.args.argv.data()), c.request);
+    SCOPED_TRACE(CommandTail(c.arguments));
+    EXPECT_EQ(HostRequestOf(c.arguments), c.request);
   }
 }
 
 TEST(CommandLine, OtherArgumentsBecomeTheCommandTail) {
-  Args none{};
-  EXPECT_EQ(CommandTailOf(none.argc(), none.argv.data()), "");
-  Args some{"FOO/C", "/s/b"};
-  EXPECT_EQ(CommandTailOf(some.argc(), some.argv.data()), " FOO/C /s/b");
-  std::string longArg(200, 'x');
-  Args many{longArg.c_str()};
-  EXPECT_EQ(CommandTailOf(many.argc(), many.argv.data()), " " + std::string(126, 'x'));
+  EXPECT_EQ(CommandTail({}), "");
+  EXPECT_EQ(CommandTail({"FOO/C", "/s/b"}), " FOO/C /s/b");
+  EXPECT_EQ(CommandTail({std::string(200, 'x')}), " " + std::string(126, 'x'));
+  EXPECT_TRUE(WantsSound(" /s"));
+  EXPECT_TRUE(WantsSound(" X/SY"));
+  EXPECT_FALSE(WantsSound(" /B /C"));
+  EXPECT_FALSE(WantsSound(" S"));
 }
 
 TEST(CommandLine, UsageAndVersion) {
-  std::string usage = UsageText("daltrove-window", "  --font FILE  a PSF font\n");
-  EXPECT_EQ(usage.rfind("Usage: daltrove-window [/S] [/B] [/C]\n", 0), 0u);
+  std::string usage = UsageText("daltrove-window", " [--font FILE]", "  --font FILE  a PSF font\n");
+  EXPECT_EQ(usage.rfind("Usage: daltrove-window [--font FILE] [/S] [/B] [/C]\n", 0), 0u);
   for (const char* word : {"/S", "/B", "/C", "F1", "Esc", "F10", "Enter", "hot keys", "arrows",
                            "SDL2", "--font FILE", "Exit status"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;

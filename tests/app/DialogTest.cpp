@@ -315,8 +315,8 @@ Script ConvertedTooLong() {
 }
 
 // The dialog as it waits before F10, with the warning box drawn over it in a palette.
-Picture WarningOver(const RunResult& dialog, const Palette& p) {
-  Picture screen{dialog.cells};
+ExpectedScreen WarningOver(const RunResult& dialog, const Palette& p) {
+  ExpectedScreen screen{dialog.cells};
   screen.Put("\333" + std::string(48, '\337') + "\333", 16, 11, p.titleFrame);
   for (int row = 12; row <= 14; ++row) {
     screen.Put("\333", 16, row, p.titleFrame);

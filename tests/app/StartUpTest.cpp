@@ -55,8 +55,8 @@ TEST(TitleBox, StandsOverTheBackdropWithItsShadow) {
 }
 
 // The title box over the backdrop, every cell of the screen, in a palette.
-Picture TitleBoxScreen(const Palette& p) {
-  Picture screen{UniformScreen(176, p.backdrop)};
+ExpectedScreen TitleBoxScreen(const Palette& p) {
+  ExpectedScreen screen{UniformScreen(176, p.backdrop)};
   screen.Put("\333" + std::string(72, '\337') + "\333", 4, 9, p.titleFrame);
   for (int row = 10; row <= 14; ++row) {
     screen.Put("\333", 4, row, p.titleFrame);

@@ -25,6 +25,14 @@ TERMINAL_FILES = [
     "share/doc/daltrove/copyright",
     "share/doc/daltrove/changelog.gz",
 ]
+WINDOW_FILES = [
+    "bin/daltrove-window",
+    "share/man/man1/daltrove-window.1.gz",
+    "share/applications/daltrove.desktop",
+    "share/icons/hicolor/96x96/apps/daltrove.png",
+    "share/doc/daltrove-window/copyright",
+    "share/doc/daltrove-window/changelog.gz",
+]
 
 
 def run(*command, **kwargs):
@@ -49,10 +57,16 @@ class InstallTests(unittest.TestCase):
         manifest = self.install()
         for path in manifest:
             self.assertTrue(os.path.isfile(self.dest + path), path)
-        for path in TERMINAL_FILES:
+        for path in TERMINAL_FILES + WINDOW_FILES:
             self.assertIn("/usr/local/" + path, manifest)
-        version = run(self.dest + "/usr/local/bin/daltrove", "--version").stdout
-        self.assertEqual(version, "daltrove %s\n" % VERSION)
+        for program in ("daltrove", "daltrove-window"):
+            version = run(self.dest + "/usr/local/bin/" + program, "--version").stdout
+            self.assertEqual(version, "%s %s\n" % (program, VERSION))
+        run("desktop-file-validate", self.dest + "/usr/local/share/applications/daltrove.desktop")
+        with open(self.dest + "/usr/local/share/icons/hicolor/96x96/apps/daltrove.png", "rb") as f:
+            head = f.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(head[16:24], (96).to_bytes(4, "big") * 2)  # 96 x 96
         page = self.dest + "/usr/local/share/man/man1/daltrove.1.gz"
         shown = run("man", "--warnings", "-l", page, env=dict(os.environ, MANWIDTH="80"))
         self.assertEqual(shown.stderr, "")
@@ -90,6 +104,14 @@ class PackageTests(unittest.TestCase):
         self.assertNotIn("libstdc++", depends)
         self.assertNotIn("sdl", depends.lower())
         self.assertIn("libsdl2-2.0-0", self.field("Recommends"))
+
+    def test_the_window_package_depends_on_sdl_and_holds_the_desktop_entry(self):
+        deb = os.path.join(self.out, "daltrove-window_%s_amd64.deb" % VERSION)
+        self.assertEqual(self.field("Package", deb), "daltrove-window")
+        self.assertIn("libsdl2-2.0-0", self.field("Depends", deb))
+        listed = run("dpkg-deb", "-c", deb).stdout
+        for path in WINDOW_FILES:
+            self.assertIn("./usr/" + path, listed)
 
     def test_the_packaged_program_runs_once_unpacked(self):
         root = os.path.join(self.out, "root")

@@ -61,6 +61,19 @@ TEST(Blink, TextBlinksEvery16FramesAndTheCursorEvery8) {
   EXPECT_EQ(NextCursorChangeUs(133'334), 266'667u);
 }
 
+TEST(Blink, AnyCellBlinksLooksAtEveryAttributeAndNoCharacter) {
+  std::vector<uint8_t> cells(2 * 80, 0x07);
+  for (size_t i = 0; i < cells.size(); i += 2) cells[i] = 0xFF;  // characters with bit 7
+  EXPECT_FALSE(AnyCellBlinks(cells.data(), 80));
+  for (size_t cell : {size_t{0}, size_t{41}, size_t{79}}) {
+    SCOPED_TRACE(cell);
+    std::vector<uint8_t> one = cells;
+    one[2 * cell + 1] = 0x8F;
+    EXPECT_TRUE(AnyCellBlinks(one.data(), 80));
+    EXPECT_EQ(AnyCellBlinks(one.data(), cell), false);  // the count is the end
+  }
+}
+
 TEST(CgaPalette, TheSixteenColours) {
   const Rgb expected[16] = {
       {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},

@@ -151,6 +151,36 @@ TEST(Rasteriser, CursorCoversItsScanLinesInTheCellsForeground) {
   }
 }
 
+TEST(Rasteriser, AFontOfAnotherHeightSetsThePicturesHeightAndTheCursorsLines) {
+  Font font = SolidFont(0x00, 14);
+  const struct {
+    uint8_t start;
+    uint8_t end;
+    int firstLine;
+    int lastLine;
+  } cases[] = {{6, 7, 10, 13}, {0, 7, 0, 13}, {0, 3, 0, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end));
+    Screen screen;
+    screen.Put(2, 1, ' ', 0x1E);
+    Picture picture;
+    Rasterise(screen.Get(true, 2, 1, c.start, c.end), font, Shown, picture);
+    ASSERT_EQ(picture.height, 350);
+    for (int line = 0; line < 14; ++line) {
+      bool in = line >= c.firstLine && line <= c.lastLine;
+      EXPECT_EQ(Line(picture, 2, 1, line, 14), in ? "EEEEEEEEE" : "111111111") << "line " << line;
+    }
+  }
+}
+
+TEST(Rasteriser, TheCursorShowsOnABlinkingCellInItsHiddenPhase) {
+  Screen screen;
+  screen.Put(0, 0, 'A', 0x9E);
+  Picture picture;
+  Rasterise(screen.Get(true, 0, 0, 0, 7), VgaFont(), {false, true}, picture);
+  for (int line = 0; line < 16; ++line) EXPECT_EQ(Line(picture, 0, 0, line), "EEEEEEEEE");
+}
+
 TEST(Rasteriser, FortyColumnCellsAreTwiceAsWide) {
   Font font = SolidFont(0x80);  // the first dot only
   Screen screen(40, 1);

@@ -70,7 +70,7 @@ RunResult RunHeadless(const RunOptions& options, const std::function<void()>& pr
   return result;
 }
 
-Picture& Picture::Put(std::string_view text, int column, int row, uint8_t attr) {
+ExpectedScreen& ExpectedScreen::Put(std::string_view text, int column, int row, uint8_t attr) {
   size_t cell = size_t{2} * ((row - 1) * columns + (column - 1));
   for (char ch : text) {
     cells.at(cell) = static_cast<uint8_t>(ch);
@@ -80,7 +80,7 @@ Picture& Picture::Put(std::string_view text, int column, int row, uint8_t attr) 
   return *this;
 }
 
-Picture& Picture::Paint(int column, int row, int count, uint8_t attr) {
+ExpectedScreen& ExpectedScreen::Paint(int column, int row, int count, uint8_t attr) {
   size_t cell = size_t{2} * ((row - 1) * columns + (column - 1));
   for (int i = 0; i < count; ++i) cells.at(cell + 2 * i + 1) = attr;
   return *this;

@@ -59,12 +59,12 @@ std::vector<uint8_t> PatternScreen(int cells = 2000);
 
 // A screen as a test expects to see it, drawn as the program draws: texts put at a place
 // in an attribute, attributes painted over cells. Compared whole with a run's cells.
-struct Picture {
+struct ExpectedScreen {
   std::vector<uint8_t> cells;  // character/attribute pairs, row after row
   int columns = 80;
 
-  Picture& Put(std::string_view text, int column, int row, uint8_t attr);
-  Picture& Paint(int column, int row, int count, uint8_t attr);
+  ExpectedScreen& Put(std::string_view text, int column, int row, uint8_t attr);
+  ExpectedScreen& Paint(int column, int row, int count, uint8_t attr);
 };
 
 // A text filled out with spaces to a number of cells, as the screen shows it.

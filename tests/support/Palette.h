@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace daltrove {
@@ -47,8 +46,10 @@ constexpr uint8_t Blink = 0x80;       // added to an attribute: the text blinks
 constexpr uint8_t ShadowCell = 0x07;  // a box's shadow, in every scheme
 
 // The palette as the sixteen slots in table order.
-constexpr std::array<uint8_t, 16> Slots(const Palette& palette) {
-  return std::bit_cast<std::array<uint8_t, 16>>(palette);
+constexpr std::array<uint8_t, 16> Slots(const Palette& p) {
+  return {p.backdrop, p.titleFrame, p.titleFill,  p.titleText, p.menuFrame, p.menu,
+          p.menuHot,  p.menuBar,    p.menuBarHot, p.hint,      p.helpText,  p.helpKey,
+          p.aboutKey, p.dialogText, p.dialogKey,  p.field};
 }
 
 }  // namespace daltrove

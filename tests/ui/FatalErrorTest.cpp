@@ -169,7 +169,7 @@ TEST(FatalErrorHandler, OrdinaryEndShowsNothingAndTheChainGoesOn) {
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.mode, 3);
-  Picture expected{PatternScreen()};
+  ExpectedScreen expected{PatternScreen()};
   expected.Put("still here", 30, 12, 0x1E).Put("chain ran", 1, 1, 0x70);
   EXPECT_EQ(run.cells, expected.cells) << run.Dump();
 }

@@ -1,0 +1,208 @@
+// The page's benchmark: its size, its first picture, the error buzz, idle processor and
+// the time from a key to its picture, in Debian's chromium, headless. Each figure is read
+// beside a baseline measured in the same run: the native executable for the size, a page
+// that puts one 720x400 picture on a canvas for the times, a blank page for idle, and the
+// buzz's own length on the emulated clock.
+//
+//   node bench/page_bench.mjs --page build-web/daltrove.html --native build-bench/daltrove
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { chromium } = await import(
+    pathToFileURL(path.join(here, '..', 'tests', 'web', 'node_modules', 'playwright-core', 'index.mjs')).href);
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) =>
+  arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs, []));
+const PAGE = path.resolve(args.page || 'build-web/daltrove.html');
+const NATIVE = args.native;
+const REPEAT = Number(args.repeat || 5);
+const IDLE_MS = 5000;
+const BUZZ_MS = 51 * 1.05;  // 51 steps of 1 ms, each after its 50 us tone change
+
+// The baseline page: one picture of the screen's size at load and one at each key.
+const BASELINE = `<!doctype html><canvas id=c width=720 height=400></canvas><script>
+  const context = document.getElementById('c').getContext('2d', {alpha: false});
+  const picture = new ImageData(720, 400);
+  window.times = {first: 0, last: 0};
+  function draw(shade) { picture.data.fill(shade); context.putImageData(picture, 0, 0); window.times.last = performance.now(); }
+  draw(0); window.times.first = window.times.last;
+  window.addEventListener('keydown', (event) => draw(event.timeStamp % 255));
+</script>`;
+
+function median(xs) {
+  const sorted = [...xs].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    if (dir && fs.existsSync(path.join(dir, 'chromium'))) return path.join(dir, 'chromium');
+  }
+  return '/usr/bin/chromium';
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'daltrove-bench-'));
+const baselineFile = path.join(profile, 'baseline.html');
+fs.writeFileSync(baselineFile, BASELINE);
+const context = await chromium.launchPersistentContext(path.join(profile, 'chromium'), {
+  executablePath: findChromium(),
+  headless: true,
+  chromiumSandbox: process.getuid() !== 0,
+  viewport: { width: 1280, height: 800 },
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+
+async function open(file, tail = '') {
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(file).href + tail);
+  return page;
+}
+
+const ours = (page) => page.waitForFunction(() => window.daltrove && window.daltrove.frame() !== null);
+const waiting = (page) => page.waitForFunction(() => window.daltrove.waitingForKey());
+const rowHas = (page, r, text) => page.waitForFunction(([at, wanted]) => {
+  const f = window.daltrove.frame();
+  let line = '';
+  for (let c = 0; c < f.columns; c++) line += String.fromCharCode(f.cells[2 * (at * f.columns + c)]);
+  return line.includes(wanted);
+}, [r, text]);
+
+async function pastTitle(page) {
+  for (;;) {
+    await page.keyboard.press('Space');
+    try {
+      await page.waitForFunction(() => window.daltrove.waitingForKey() && window.daltrove.state() === 'running' &&
+          String.fromCharCode(...window.daltrove.frame().cells.slice(320, 480).filter((_, i) => i % 2 === 0)).includes('Length'),
+          null, { timeout: 250 });
+      return;
+    } catch {
+      // the title box still throws keys away
+    }
+  }
+}
+
+// The renderer's processor time over a stretch, from the browser's own metrics.
+async function taskMs(page, ms) {
+  const session = await context.newCDPSession(page);
+  await session.send('Performance.enable');
+  const read = async () => (await session.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value * 1000;
+  const before = await read();
+  await page.waitForTimeout(ms);
+  const used = (await read()) - before;
+  await session.detach();
+  return used;
+}
+
+// Key to picture: from the key event's time stamp to the next picture on the canvas.
+async function keyToPicture(page, key, times, settle) {
+  await page.evaluate(() => {
+    window.keyAt = 0;
+    window.addEventListener('keydown', (event) => { window.keyAt = event.timeStamp; }, { once: true, capture: true });
+  });
+  await page.keyboard.press(key);
+  await settle();
+  return page.evaluate(`(${times})().last - window.keyAt`);
+}
+
+const results = {};
+const page = fs.statSync(PAGE).size;
+const pageGzip = zlib.gzipSync(fs.readFileSync(PAGE), { level: 9 }).length;
+results.size = { ours: page, oursGzip: pageGzip };
+if (NATIVE && fs.existsSync(NATIVE)) {
+  const stripped = path.join(profile, 'stripped');
+  execFileSync('strip', ['-o', stripped, NATIVE]);
+  results.size.native = fs.statSync(stripped).size;
+  results.size.nativeGzip = zlib.gzipSync(fs.readFileSync(stripped), { level: 9 }).length;
+}
+
+// First picture after the navigation started, taking turns with the baseline page.
+results.firstFrame = { ours: [], baseline: [] };
+for (let i = 0; i < REPEAT; i++) {
+  const p = await open(PAGE);
+  await ours(p);
+  results.firstFrame.ours.push(await p.evaluate(() => window.daltrove.drawTimes().first));
+  await p.close();
+  const b = await open(baselineFile);
+  results.firstFrame.baseline.push(await b.evaluate(() => window.times.first));
+  await b.close();
+}
+
+// Idle on the category bar, beside a blank page; then highlight moves in a pull-down.
+{
+  const p = await open(PAGE, '#/S');
+  await ours(p);
+  await pastTitle(p);
+  const wakes = await p.evaluate(() => window.daltrove.wakes());
+  results.idle = { ours: await taskMs(p, IDLE_MS), wakes: (await p.evaluate(() => window.daltrove.wakes())) - wakes };
+  const blank = await context.newPage();
+  await blank.goto('about:blank');
+  results.idle.baseline = await taskMs(blank, IDLE_MS);
+  await blank.close();
+
+  await p.keyboard.press('Enter');
+  await waiting(p);
+  results.keys = { ours: [], baseline: [] };
+  for (let i = 0; i < 20; i++) {
+    results.keys.ours.push(await keyToPicture(p, 'ArrowDown', () => window.daltrove.drawTimes(), () => waiting(p)));
+  }
+  const b = await open(baselineFile);
+  for (let i = 0; i < 20; i++) {
+    results.keys.baseline.push(await keyToPicture(b, 'ArrowDown', () => window.times, async () => {}));
+  }
+  await b.close();
+
+  // The error buzz, played through Web Audio: a letter typed into the number field.
+  await p.keyboard.press('Home');
+  await waiting(p);
+  await p.keyboard.press('Enter');
+  await waiting(p);
+  await p.keyboard.press('Enter');
+  await waiting(p);
+  await rowHas(p, 10, 'Enter');
+  results.buzz = [];
+  for (let i = 0; i < REPEAT; i++) {
+    await p.evaluate(() => window.daltrove.tones());
+    await p.keyboard.press('x');
+    await waiting(p);
+    const tones = await p.evaluate(() => window.daltrove.tones());
+    const start = tones.findIndex((tone) => Math.abs(tone.hz - 850) < 1);
+    results.buzz.push(tones[start + 51].atMs - tones[start].atMs);
+  }
+  await p.close();
+}
+await context.close();
+fs.rmSync(profile, { recursive: true, force: true });
+
+const ms = (x) => (x < 10 ? x.toFixed(2) : x.toFixed(0)) + ' ms';
+const kib = (x) => (x / 1024).toFixed(0) + ' KiB';
+const ratio = (a, b) => (b ? (a / b).toFixed(2) : a ? 'base 0' : 'both 0');
+const rows = [
+  ['page file, one HTML file (goal: at most 400 KB)', kib(page),
+   results.size.native ? 'native, stripped: ' + kib(results.size.native) : '—', ratio(page, results.size.native)],
+  ['page file, gzipped', kib(pageGzip),
+   results.size.nativeGzip ? 'native, gzipped: ' + kib(results.size.nativeGzip) : '—', ratio(pageGzip, results.size.nativeGzip)],
+  ['first picture after navigation start, median (goal: 300 ms)', ms(median(results.firstFrame.ours)),
+   'one picture: ' + ms(median(results.firstFrame.baseline)), ratio(median(results.firstFrame.ours), median(results.firstFrame.baseline))],
+  ['key to picture, highlight move, median', ms(median(results.keys.ours)),
+   'one picture: ' + ms(median(results.keys.baseline)), ratio(median(results.keys.ours), median(results.keys.baseline))],
+  ['error buzz, first tone to silence, median (goal: 1.3x)', ms(median(results.buzz)),
+   'emulated: ' + ms(BUZZ_MS), ratio(median(results.buzz), BUZZ_MS)],
+  [`renderer busy over ${IDLE_MS / 1000} s on the bar`, ms(results.idle.ours),
+   'blank page: ' + ms(results.idle.baseline), ratio(results.idle.ours, results.idle.baseline)],
+  [`page wake-ups over ${IDLE_MS / 1000} s on the bar`, String(results.idle.wakes), '—', '—'],
+];
+const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((r) => r[i].length), ['figure', 'page', 'baseline', 'ratio'][i].length));
+const line = (r) => '| ' + r.map((c, i) => c.padEnd(widths[i])).join(' | ') + ' |';
+console.log(line(['figure', 'page', 'baseline', 'ratio']));
+console.log('|' + widths.map((w) => '-'.repeat(w + 2)).join('|') + '|');
+rows.forEach((r) => console.log(line(r)));
+if (args.json) fs.writeFileSync(args.json, JSON.stringify(results, null, 2));

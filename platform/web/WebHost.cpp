@@ -1,0 +1,303 @@
+// The browser host: the clock, the waits that go back to the browser, input delivery,
+// drawing, tones and the end of a run. The page's script (page.js) carries events in and
+// pictures and sounds out; every decision is made here.
+
+#include "platform/web/WebHost.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "platform/Machine.h"
+#include "platform/Pit.h"
+#include "platform/web/PageAddress.h"
+
+// What page.js gives the host. page_wait returns to the browser's event loop (ASYNCIFY)
+// and comes back after ms milliseconds (never, when ms < 0) or at page_wake.
+extern "C" {
+void page_start();
+void page_address(int fragment, char* text, int size);
+void page_wait(double ms);
+void page_wake();
+void page_draw(const uint8_t* rgba, int width, int height);
+void page_sound();
+double page_audio_us();
+void page_tone(double hz, double atAudioUs);
+void page_running();
+void page_ended(int status, int faulted);
+}
+
+namespace daltrove {
+
+namespace {
+
+WebHost* host = nullptr;  // the one the page's events go to
+
+constexpr int AddressBytes = 1024;
+constexpr double SilentHz = 0;
+
+DomKey KeyOf(const char* code, int text, int capsLock, int numLock, int scrollLock, int altGraph,
+             int composing, int meta, int repeat) {
+  uint16_t locks =
+      static_cast<uint16_t>((capsLock ? CapsLockState : 0) | (numLock ? NumLockState : 0) |
+                            (scrollLock ? ScrollLockState : 0));
+  return DomKey{.code = code,
+                .text = static_cast<char32_t>(text),
+                .locks = locks,
+                .altGraph = altGraph != 0,
+                .composing = composing != 0,
+                .meta = meta != 0,
+                .repeat = repeat != 0};
+}
+
+}  // namespace
+
+WebHost::WebHost() : startMs_(emscripten_get_now()) {
+  host = this;
+  page_start();
+}
+
+WebHost::~WebHost() {
+  host = nullptr;
+}
+
+std::string WebHost::CommandTail() const {
+  char query[AddressBytes];
+  char fragment[AddressBytes];
+  page_address(0, query, AddressBytes);
+  page_address(1, fragment, AddressBytes);
+  return CommandTailOfAddress(query, fragment);
+}
+
+void WebHost::EnableSound() {
+  sound_ = true;
+  page_sound();
+}
+
+void WebHost::BeginRun() {
+  keyboard_.Clear();
+  flagsDue_ = true;
+  holding_ = false;
+  running_ = true;
+}
+
+void WebHost::AwaitRestart() {
+  restart_ = false;
+  while (!restart_) {
+    waitingForInput_ = true;
+    page_wait(-1);
+  }
+  waitingForInput_ = false;
+  page_running();
+}
+
+uint64_t WebHost::RealUs() const {
+  return static_cast<uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
+}
+
+uint64_t WebHost::NowUs() {
+  return RealUs() + debtUs_;
+}
+
+void WebHost::PassUs(uint32_t us) {
+  debtUs_ += us;
+  if (debtUs_ < DebtLimitUs) return;
+  Pump(RealUs() + debtUs_, false, false);
+  debtUs_ = 0;
+}
+
+void WebHost::Poll() {
+  Deliver();
+}
+
+void WebHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
+  if (deadlineUs == UINT64_MAX) {
+    // Waiting for input only: the time spent idle pays the emulated cost off, so that it
+    // is not waited off later while a key is being answered.
+    uint64_t startUs = RealUs();
+    Pump(UINT64_MAX, wakeOnInput, true);
+    debtUs_ -= std::min(debtUs_, RealUs() - startUs);
+    return;
+  }
+  uint64_t realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
+  Pump(realDeadline, wakeOnInput, true);
+}
+
+void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {
+  if (releaseHeld) holding_ = false;
+  for (;;) {
+    bool delivered = Deliver();
+    uint64_t now = RealUs();
+    if (screen_.HasFrame() && screen_.PhaseChanged(now)) Show(screen_.PhaseAt(now));
+    if (now >= realDeadlineUs || (wakeOnInput && delivered)) return;
+    uint64_t wake = std::min(realDeadlineUs, screen_.NextChangeUs(now));
+    waitingForInput_ = wakeOnInput;
+    waitingForKey_ = wakeOnInput && realDeadlineUs == UINT64_MAX;
+    page_wait(wake == UINT64_MAX ? -1.0 : static_cast<double>(wake - now) / 1000.0);
+    waitingForInput_ = false;
+    waitingForKey_ = false;
+  }
+}
+
+// Hands the machine what the page's keyboard queued, up to the first change of the flag
+// word; true when anything went in.
+bool WebHost::Deliver() {
+  if (flagsDue_) {
+    flagsDue_ = false;
+    uint16_t flags = keyboard_.Flags();
+    SetShiftFlags(static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8));
+  }
+  if (holding_) return false;
+  std::vector<KeyInput> batch = keyboard_.TakeBatch();
+  for (const KeyInput& input : batch) {
+    switch (input.kind) {
+      case KeyInput::Kind::Keystroke:
+        PushKeystroke(input.pair.ch, input.pair.scan);
+        break;
+      case KeyInput::Kind::CtrlBreak:
+        PressCtrlBreak();
+        break;
+      case KeyInput::Kind::Flags:
+        SetShiftFlags(static_cast<uint8_t>(input.flags), static_cast<uint8_t>(input.flags >> 8));
+        holding_ = true;
+        break;
+    }
+  }
+  return !batch.empty();
+}
+
+void WebHost::Present(const Frame& frame) {
+  if (screen_.Present(frame)) Show(screen_.PhaseAt(RealUs()));
+}
+
+void WebHost::Show(BlinkPhase phase) {
+  const std::vector<uint8_t>& rgba = screen_.Draw(phase);
+  page_draw(rgba.data(), screen_.Width(), screen_.Height());
+  const Frame& frame = screen_.Kept();
+  int32_t info[] = {static_cast<int32_t>(reinterpret_cast<uintptr_t>(frame.cells)),
+                    frame.columns,
+                    frame.rows,
+                    frame.mode,
+                    frame.cursorVisible,
+                    frame.cursorColumn,
+                    frame.cursorRow,
+                    frame.cursorStart,
+                    frame.cursorEnd,
+                    phase.text,
+                    phase.cursor,
+                    static_cast<int32_t>(screen_.Draws())};
+  std::copy(std::begin(info), std::end(info), info_);
+}
+
+void WebHost::ToneOn(uint32_t hz) {
+  if (hz == 0) {
+    ToneOff();
+    return;
+  }
+  if (!sound_) return;
+  Tone(PitFrequency(PitDivisor(hz)));
+  toneOn_ = true;
+}
+
+void WebHost::ToneOff() {
+  if (!sound_) return;
+  Tone(SilentHz);
+  toneOn_ = false;
+}
+
+// Places the change on the audio timeline, as the native speaker does; before the browser
+// has started the audio the change is only noted.
+void WebHost::Tone(double hz) {
+  double audioUs = page_audio_us();
+  if (audioUs < 0) {
+    page_tone(hz, -1);
+    return;
+  }
+  uint64_t at = schedule_.Place(NowUs(), static_cast<uint64_t>(audioUs), hz > 0 && !toneOn_);
+  page_tone(hz, static_cast<double>(at));
+}
+
+void WebHost::End(const Frame& frame, const Ending& ending) {
+  if (toneOn_) ToneOff();
+  running_ = false;
+  screen_.Present(frame);
+  Show({true, true});  // the last screen stays as it is, with nothing blinking
+  page_ended(ending.status, ending.keepScreen);
+}
+
+bool WebHost::WaitingForKey() const {
+  return running_ && waitingForKey_ && !keyboard_.Pending() &&
+         PeekWord(BiosDataSeg, KbHead) == PeekWord(BiosDataSeg, KbTail);
+}
+
+void WebHost::InputCame() {
+  if (waitingForInput_) page_wake();
+}
+
+bool WebHost::KeyDown(const DomKey& key) {
+  bool keep = keyboard_.KeyDown(key);
+  if (running_) {
+    if (keyboard_.Pending()) InputCame();
+    return keep;
+  }
+  // Between runs any key but a modifier starts the program again; not the key that ended
+  // the run, still held and repeating.
+  if (key.meta || key.repeat || ModifierOf(PcKeyOfCode(key.code))) return keep;
+  restart_ = true;
+  InputCame();
+  return true;
+}
+
+bool WebHost::KeyUp(const DomKey& key) {
+  bool keep = keyboard_.KeyUp(key);
+  if (running_ && keyboard_.Pending()) InputCame();
+  return keep;
+}
+
+void WebHost::Blur() {
+  keyboard_.Blur();
+  if (running_ && keyboard_.Pending()) InputCame();
+}
+
+void WebHost::Click() {
+  if (running_) return;
+  restart_ = true;
+  InputCame();
+}
+
+}  // namespace daltrove
+
+// The page's events, called by page.js while the program waits.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int PageKeyDown(const char* code, int text, int capsLock, int numLock,
+                                     int scrollLock, int altGraph, int composing, int meta,
+                                     int repeat) {
+  using daltrove::host;
+  return host && host->KeyDown(daltrove::KeyOf(code, text, capsLock, numLock, scrollLock, altGraph,
+                                               composing, meta, repeat));
+}
+
+EMSCRIPTEN_KEEPALIVE int PageKeyUp(const char* code, int capsLock, int numLock, int scrollLock,
+                                   int meta) {
+  using daltrove::host;
+  return host &&
+         host->KeyUp(daltrove::KeyOf(code, 0, capsLock, numLock, scrollLock, 0, 0, meta, 0));
+}
+
+EMSCRIPTEN_KEEPALIVE void PageBlur() {
+  if (daltrove::host) daltrove::host->Blur();
+}
+
+EMSCRIPTEN_KEEPALIVE void PageClick() {
+  if (daltrove::host) daltrove::host->Click();
+}
+
+EMSCRIPTEN_KEEPALIVE int PageWaitingForKey() {
+  return daltrove::host && daltrove::host->WaitingForKey();
+}
+
+EMSCRIPTEN_KEEPALIVE const int32_t* PageShown() {
+  return daltrove::host ? daltrove::host->ShownInfo() : nullptr;
+}
+}

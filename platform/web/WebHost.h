@@ -1,0 +1,85 @@
+// The browser host: the emulated PC in a web page. The screen goes onto a canvas through
+// the shared rasteriser when it changed or blinks; keys come from the page's key events;
+// every wait goes back to the browser's event loop (ASYNCIFY) until input, a blink change
+// or the deadline, and emulated costs are waited off the same way; the speaker plays
+// through Web Audio.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Host.h"
+#include "platform/speaker/ToneSchedule.h"
+#include "platform/web/PageKeyboard.h"
+#include "platform/web/PageScreen.h"
+
+namespace daltrove {
+
+class WebHost final : public Host {
+ public:
+  static constexpr uint64_t DebtLimitUs = 2'000;     // emulated cost waited off beyond this
+  static constexpr uint64_t AudioLeadUs = 40'000;    // an effect starts this far ahead of the audio
+  static constexpr uint64_t AudioSlackUs = 250'000;  // room for a whole sweep handed over at once
+
+  // Takes over the page: canvas, key events, the line under the screen. One at a time.
+  WebHost();
+  ~WebHost() override;
+
+  // The page's address as the command tail.
+  std::string CommandTail() const;
+  // Sound through Web Audio, which the browser starts at the first key or click.
+  void EnableSound();
+  // Before each run of the program: nothing typed before it counts.
+  void BeginRun();
+  // After a run: the page says that the program ended and returns when a key or a click
+  // asks for it to start again.
+  void AwaitRestart();
+
+  uint64_t NowUs() override;
+  void PassUs(uint32_t us) override;
+  void Poll() override;
+  void WaitUntil(uint64_t deadlineUs, bool wakeOnInput) override;
+  void Present(const Frame& frame) override;
+  void ToneOn(uint32_t hz) override;
+  void ToneOff() override;
+  void End(const Frame& frame, const Ending& ending) override;
+
+  // The page's events, as its script hands them in; KeyDown and KeyUp say whether the
+  // page keeps the key from the browser.
+  bool KeyDown(const DomKey& key);
+  bool KeyUp(const DomKey& key);
+  void Blur();
+  void Click();
+
+  // What the page shows, for its test hook: the cells, the cursor, the phase drawn.
+  const int32_t* ShownInfo() const { return info_; }
+  // For the test hook too: the program waits for a key, with nothing typed ahead.
+  bool WaitingForKey() const;
+
+ private:
+  uint64_t RealUs() const;
+  // Waits until realDeadlineUs, or, when wakeOnInput, until input has gone in; redraws
+  // on blink changes. releaseHeld: input held back after a flag change may go in.
+  void Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld);
+  bool Deliver();
+  void Show(BlinkPhase phase);
+  void Tone(double hz);
+  void InputCame();
+
+  PageKeyboard keyboard_;
+  PageScreen screen_;
+  ToneSchedule schedule_{AudioLeadUs, AudioSlackUs};
+  double startMs_;                // the page's clock when the host started
+  uint64_t debtUs_ = 0;           // emulated cost not yet waited off
+  bool running_ = false;          // a run of the program is on
+  bool flagsDue_ = false;         // the run's flag word has not been set yet
+  bool holding_ = false;          // a flag change went in: the rest waits for the next wait
+  bool waitingForInput_ = false;  // the wait going on ends at input
+  bool waitingForKey_ = false;    // and has no deadline
+  bool restart_ = false;          // a key or a click asked for a new run
+  bool sound_ = false;            // /S: tones go to Web Audio
+  bool toneOn_ = false;           // the speaker sounds
+  int32_t info_[12] = {};         // see ShownInfo
+};
+
+}  // namespace daltrove

@@ -1,0 +1,229 @@
+// The page's side of the browser host: the canvas and its scale, the key and focus events
+// handed to the program as they come, the waits that give the browser its event loop back,
+// and the square wave of the speaker. What a key means, when to draw and when a tone
+// plays is decided in the program (WebHost.cpp); nothing here knows a key.
+mergeInto(LibraryManager.library, {
+  $Page: {
+    canvas: null,
+    context: null,
+    line: null,
+    hint: '',
+    codeBuffer: 0,  // the key's code, handed to the program
+    sleeper: null,  // the wait going on: its wakeUp and timer
+    channel: null,  // for waits shorter than setTimeout's 4 ms
+    wakes: 0,       // waits ended, for the test hook
+    firstDrawMs: 0, // when the first picture and the last went onto the canvas
+    lastDrawMs: 0,
+    sound: false,   // the program plays sound: start the audio at the first gesture
+    audio: null,
+    gain: null,
+    oscillator: null,
+    tones: [],      // tone changes since the test hook last took them, the last 4096
+    toneLevel: 0.15,
+
+    init: function() {
+      Page.canvas = document.getElementById('screen');
+      Page.context = Page.canvas.getContext('2d', {alpha: false});
+      Page.line = document.getElementById('line');
+      Page.hint = Page.line.textContent;
+      Page.codeBuffer = _malloc(64);
+      Page.channel = new MessageChannel();
+      Page.channel.port1.onmessage = Page.tick;
+      window.addEventListener('keydown', Page.keyDown, true);
+      window.addEventListener('keyup', Page.keyUp, true);
+      window.addEventListener('blur', function() { _PageBlur(); });
+      window.addEventListener('resize', Page.fit);
+      Page.canvas.addEventListener('mousedown', function(event) {
+        Page.canvas.focus();
+        Page.gesture();
+        _PageClick();
+        event.preventDefault();
+      });
+      Page.fit();
+      Page.canvas.focus();
+      window.daltrove = Page.hook();
+    },
+
+    // The largest whole scale that fits the window, at least 1, in the display's own
+    // pixels, so that every dot is the same number of them wide.
+    fit: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var scale = Math.max(1, Math.floor(Math.min(
+          (window.innerWidth - 16) * ratio / Page.canvas.width,
+          (window.innerHeight - 64) * ratio / Page.canvas.height)));
+      Page.canvas.style.width = (Page.canvas.width * scale / ratio) + 'px';
+      Page.canvas.style.height = (Page.canvas.height * scale / ratio) + 'px';
+    },
+
+    locks: function(event) {
+      return [event.getModifierState('CapsLock') ? 1 : 0,
+              event.getModifierState('NumLock') ? 1 : 0,
+              event.getModifierState('ScrollLock') ? 1 : 0];
+    },
+
+    keyDown: function(event) {
+      Page.gesture();
+      stringToUTF8(event.code, Page.codeBuffer, 64);
+      var text = Array.from(event.key);
+      var locks = Page.locks(event);
+      var composing = event.isComposing || event.key === 'Dead' || event.key === 'Process';
+      if (_PageKeyDown(Page.codeBuffer, text.length === 1 ? text[0].codePointAt(0) : 0,
+                       locks[0], locks[1], locks[2], event.getModifierState('AltGraph') ? 1 : 0,
+                       composing ? 1 : 0, event.metaKey ? 1 : 0, event.repeat ? 1 : 0)) {
+        event.preventDefault();
+      }
+    },
+
+    keyUp: function(event) {
+      stringToUTF8(event.code, Page.codeBuffer, 64);
+      var locks = Page.locks(event);
+      if (_PageKeyUp(Page.codeBuffer, locks[0], locks[1], locks[2], event.metaKey ? 1 : 0)) {
+        event.preventDefault();
+      }
+    },
+
+    // Browsers start audio only after a key or a click.
+    gesture: function() {
+      if (!Page.sound) return;
+      if (!Page.audio) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        Page.audio = new Context();
+        Page.gain = Page.audio.createGain();
+        Page.gain.gain.value = 0;
+        Page.gain.connect(Page.audio.destination);
+        Page.oscillator = Page.audio.createOscillator();
+        Page.oscillator.type = 'square';
+        Page.oscillator.connect(Page.gain);
+        Page.oscillator.start();
+      }
+      if (Page.audio.state === 'suspended') Page.audio.resume();
+    },
+
+    // Waits: setTimeout while at least 4 ms remain, then messages, which are not clamped.
+    tick: function() {
+      var sleeper = Page.sleeper;
+      if (!sleeper) return;
+      var left = sleeper.deadline - performance.now();
+      if (left <= 0) {
+        Page.finish();
+      } else if (left >= 4) {
+        sleeper.timer = setTimeout(Page.tick, left - 1);
+      } else {
+        Page.channel.port2.postMessage(0);
+      }
+    },
+
+    finish: function() {
+      var sleeper = Page.sleeper;
+      if (!sleeper) return;
+      Page.sleeper = null;
+      clearTimeout(sleeper.timer);
+      Page.wakes++;
+      sleeper.wakeUp();
+    },
+
+    // The page's view of the program, for tests: the frame drawn last and how it was drawn.
+    hook: function() {
+      return {
+        state: function() { return Page.state; },
+        waitingForKey: function() { return _PageWaitingForKey() !== 0; },
+        wakes: function() { return Page.wakes; },
+        drawTimes: function() { return {first: Page.firstDrawMs, last: Page.lastDrawMs}; },
+        tones: function() { return Page.tones.splice(0); },
+        audioState: function() { return Page.audio ? Page.audio.state : 'none'; },
+        frame: function() {
+          var info = _PageShown();
+          if (!info || !HEAP32[info >> 2]) return null;
+          var at = info >> 2;
+          var columns = HEAP32[at + 1], rows = HEAP32[at + 2];
+          var cells = HEAPU8.subarray(HEAP32[at], HEAP32[at] + 2 * columns * rows);
+          return {
+            columns: columns, rows: rows, mode: HEAP32[at + 3],
+            cursorVisible: HEAP32[at + 4] !== 0,
+            cursorColumn: HEAP32[at + 5], cursorRow: HEAP32[at + 6],
+            cursorStart: HEAP32[at + 7], cursorEnd: HEAP32[at + 8],
+            phaseText: HEAP32[at + 9] !== 0, phaseCursor: HEAP32[at + 10] !== 0,
+            draws: HEAP32[at + 11],
+            cells: Array.from(cells),
+          };
+        },
+      };
+    },
+    state: 'starting',
+  },
+
+  page_start__deps: ['$Page', 'malloc'],
+  page_start: function() {
+    Page.init();
+  },
+
+  page_address: function(fragment, text, size) {
+    stringToUTF8(fragment ? window.location.hash : window.location.search, text, size);
+  },
+
+  page_wait__deps: ['$Page'],
+  page_wait: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Page.sleeper = {wakeUp: wakeUp, deadline: performance.now() + ms, timer: 0};
+      if (ms >= 0) Page.tick();
+    });
+  },
+
+  // Called from the program: the wake-up comes after it has returned to the page.
+  page_wake__deps: ['$Page'],
+  page_wake: function() {
+    queueMicrotask(Page.finish);
+  },
+
+  page_draw__deps: ['$Page'],
+  page_draw: function(rgba, width, height) {
+    if (Page.canvas.width !== width || Page.canvas.height !== height) {
+      Page.canvas.width = width;
+      Page.canvas.height = height;
+      Page.fit();
+    }
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Page.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    Page.lastDrawMs = performance.now();
+    if (Page.state === 'starting') {
+      Page.state = 'running';
+      Page.firstDrawMs = Page.lastDrawMs;
+    }
+  },
+
+  page_sound__deps: ['$Page'],
+  page_sound: function() {
+    Page.sound = true;
+  },
+
+  page_audio_us__deps: ['$Page'],
+  page_audio_us: function() {
+    if (!Page.audio || Page.audio.state !== 'running') return -1;
+    return Page.audio.currentTime * 1e6;
+  },
+
+  page_tone__deps: ['$Page'],
+  page_tone: function(hz, atAudioUs) {
+    if (Page.tones.length === 4096) Page.tones.shift();
+    Page.tones.push({hz: hz, atMs: performance.now(), audioUs: atAudioUs});
+    if (atAudioUs < 0) return;
+    var at = atAudioUs / 1e6;
+    if (hz > 0) Page.oscillator.frequency.setValueAtTime(hz, at);
+    Page.gain.gain.setValueAtTime(hz > 0 ? Page.toneLevel : 0, at);
+  },
+
+  page_running__deps: ['$Page'],
+  page_running: function() {
+    Page.state = 'running';
+    Page.line.textContent = Page.hint;
+  },
+
+  page_ended__deps: ['$Page'],
+  page_ended: function(status, faulted) {
+    Page.state = 'ended';
+    Page.line.textContent = (faulted ? 'Daltrove stopped with error ' + status + '.'
+                                     : 'Daltrove has ended.') +
+                            ' Press a key or click the screen to start it again.';
+  },
+});

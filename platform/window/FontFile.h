@@ -1,0 +1,17 @@
+// A text-mode font from a PSF file on disk, compressed with gzip (as Debian ships its
+// console fonts) or plain, for the window's --font option.
+#pragma once
+
+#include <string>
+
+#include "platform/Font.h"
+
+namespace daltrove {
+
+constexpr size_t FontFileLimit = 1 << 20;  // a PSF font of 512 glyphs of 32x64 is 128 KiB
+
+// Reads the font at path into font; false and a reason (that leaves the path out) when the
+// file cannot be read, is larger than FontFileLimit, or is no usable PSF font.
+bool ReadFontFile(const std::string& path, Font& font, std::string& error);
+
+}  // namespace daltrove

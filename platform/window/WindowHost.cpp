@@ -1,0 +1,365 @@
+// The window host: opening the window, the clock, the waiting loop, key delivery, drawing
+// and the end.
+
+#include "platform/window/WindowHost.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Display.h"
+#include "platform/Machine.h"
+#include "platform/window/EndingSignals.h"
+
+namespace daltrove {
+
+namespace {
+
+uint64_t MonotonicUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1'000'000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
+}
+
+// The video drivers of the displays the environment names, X first as SDL itself orders
+// them: without them SDL would fall back to drivers that show nothing (offscreen) or take
+// the console over (kmsdrm). A driver named in SDL_VIDEODRIVER is taken as asked.
+std::string DisplayDrivers() {
+  std::string drivers;
+  if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+bool SameFrame(const Frame& a, const Frame& b) {
+  return a.columns == b.columns && a.rows == b.rows && a.mode == b.mode &&
+         a.cursorVisible == b.cursorVisible && a.cursorColumn == b.cursorColumn &&
+         a.cursorRow == b.cursorRow && a.cursorStart == b.cursorStart &&
+         a.cursorEnd == b.cursorEnd &&
+         std::memcmp(a.cells, b.cells, static_cast<size_t>(2 * a.columns * a.rows)) == 0;
+}
+
+}  // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+// For the sanitizer build only: SDL's video start opens the D-Bus session bus (screen saver,
+// input methods), and libdbus keeps a buffer of it to the end without freeing it.
+// Quietly, so that standard error holds only what the program says.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
+std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& error) {
+  std::string drivers = DisplayDrivers();
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (drivers.empty()) {
+      error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  WatchEndingSignals();
+  // The signals are the host's; the screen saver may run while the program waits; the
+  // window's own pixels go to the display without a GPU renderer in between.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<WindowHost> host(new WindowHost(font));
+  Frame size{nullptr, PictureColumns, PictureRows, 3, false, 0, 0, 0, 0};
+  int width = PictureWidth(size);
+  int height = PictureHeight(size, host->font_);
+  int scale = 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = FitScale(usable.w, usable.h, width, height);
+  host->window_ = SDL_CreateWindow("Daltrove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width * scale, height * scale, SDL_WINDOW_RESIZABLE);
+  if (host->window_ == nullptr || SDL_GetWindowSurface(host->window_) == nullptr) {
+    error = SDL_GetError();
+    return nullptr;  // the destructor closes what was opened
+  }
+  SDL_SetWindowMinimumSize(host->window_, width, height);
+  SDL_StartTextInput();
+  WakeOnSignal(true);
+  return host;
+}
+
+WindowHost::WindowHost(const Font& font) : font_(font) {
+  startUs_ = MonotonicUs();
+}
+
+WindowHost::~WindowHost() {
+  Close();
+}
+
+void WindowHost::Close() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  speaker_.reset();
+  WakeOnSignal(false);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint64_t WindowHost::RealUs() const {
+  return MonotonicUs() - startUs_;
+}
+
+uint64_t WindowHost::NowUs() {
+  return RealUs() + debtUs_;
+}
+
+void WindowHost::PassUs(uint32_t us) {
+  debtUs_ += us;
+  if (debtUs_ < DebtLimitUs) return;
+  Pump(RealUs() + debtUs_, false, true);
+  debtUs_ = 0;
+}
+
+// Held-back keys wait for the next wait: the program looks at the flags in between.
+void WindowHost::Poll() {
+  Pump(0, false, false);
+}
+
+void WindowHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
+  if (deadlineUs == UINT64_MAX) {
+    // Waiting for input only: the real time spent idle pays the emulated cost off.
+    uint64_t startUs = RealUs();
+    Pump(UINT64_MAX, wakeOnInput, true);
+    debtUs_ -= std::min(debtUs_, RealUs() - startUs);
+    return;
+  }
+  uint64_t realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
+  Pump(realDeadline, wakeOnInput, true);
+}
+
+void WindowHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {
+  delivered_ = false;
+  if (releaseHeld) holding_ = false;
+  Deliver();
+  for (;;) {
+    TakeEvents();
+    if (EndingSignal() != 0 || closeAsked_) {
+      if (!ending_) Stop();
+      return;
+    }
+    uint64_t now = RealUs();
+    Blink(now);
+    if (ending_ ? keyAtEnd_ : now >= realDeadlineUs || (wakeOnInput && delivered_)) return;
+    uint64_t wake = std::min(realDeadlineUs, NextBlinkUs(now));
+    int timeoutMs = -1;
+    if (wake != UINT64_MAX) {
+      uint64_t ms = wake > now ? (wake - now + 999) / 1000 : 0;
+      timeoutMs = static_cast<int>(std::min<uint64_t>(ms, INT_MAX));
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) HandleEvent(event);
+  }
+}
+
+void WindowHost::TakeEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  keyboard_.EndOfEvents(actions_);
+  Deliver();
+  if (redrawWhole_) Show(true);
+}
+
+void WindowHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeAsked_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closeAsked_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          minimised_ = false;
+          redrawWhole_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          keyboard_.FocusLost(actions_);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          keyboard_.Locks(static_cast<uint16_t>(SDL_GetModState()), actions_);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      keyAtEnd_ = ending_;
+      keyboard_.KeyDown(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod,
+                        event.key.repeat != 0, actions_);
+      break;
+    case SDL_KEYUP:
+      keyboard_.KeyUp(event.key.keysym.scancode, event.key.keysym.mod, actions_);
+      break;
+    case SDL_TEXTINPUT:
+      keyboard_.Text(event.text.text, actions_);
+      break;
+    default:
+      break;
+  }
+}
+
+// Delivers keys in order; after a flag change the rest waits until the program has waited
+// once, so that a press and its release in one batch are both seen.
+void WindowHost::Deliver() {
+  queue_.insert(queue_.end(), actions_.begin(), actions_.end());
+  actions_.clear();
+  while (!queue_.empty() && !holding_) {
+    WindowKeyAction action = queue_.front();
+    queue_.pop_front();
+    if (ending_) continue;
+    switch (action.kind) {
+      case WindowKeyAction::Keystroke:
+        PushKeystroke(action.pair.ch, action.pair.scan);
+        delivered_ = true;
+        break;
+      case WindowKeyAction::Flags:
+        SetShiftFlags(static_cast<uint8_t>(action.flags), static_cast<uint8_t>(action.flags >> 8));
+        delivered_ = true;
+        holding_ = true;
+        break;
+      case WindowKeyAction::CtrlBreak:
+        PressCtrlBreak();
+        delivered_ = true;
+        break;
+      case WindowKeyAction::ToggleFullScreen:
+        ToggleFullScreen();
+        break;
+    }
+  }
+}
+
+void WindowHost::ToggleFullScreen() {
+  fullScreen_ = !fullScreen_;
+  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  redrawWhole_ = true;
+}
+
+uint64_t WindowHost::NextBlinkUs(uint64_t nowUs) const {
+  uint64_t next = UINT64_MAX;
+  if (!haveFrame_ || minimised_) return next;
+  if (blinkingText_) next = NextBlinkChangeUs(nowUs);
+  if (cursorShown_) next = std::min(next, NextCursorChangeUs(nowUs));
+  return next;
+}
+
+void WindowHost::Blink(uint64_t nowUs) {
+  if (!haveFrame_ || minimised_) return;
+  if ((blinkingText_ && BlinkVisibleAt(nowUs) != phase_.text) ||
+      (cursorShown_ && CursorVisibleAt(nowUs) != phase_.cursor))
+    Show(false);
+}
+
+void WindowHost::Present(const Frame& frame) {
+  if (haveFrame_ && SameFrame(frame, frame_)) return;
+  cells_.assign(frame.cells, frame.cells + 2 * frame.columns * frame.rows);
+  frame_ = frame;
+  frame_.cells = cells_.data();
+  haveFrame_ = true;
+  blinkingText_ = AnyCellBlinks(frame_.cells, static_cast<size_t>(frame_.columns) * frame_.rows);
+  cursorShown_ = frame_.cursorVisible && frame_.cursorStart <= frame_.cursorEnd;
+  phasesDrawn_ = 0;
+  Show(false);
+}
+
+void WindowHost::Show(bool whole) {
+  if (!haveFrame_ || minimised_ || window_ == nullptr) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  uint64_t now = RealUs();
+  BlinkPhase phase{BlinkVisibleAt(now), CursorVisibleAt(now)};
+  // A blink only swaps between pictures of the same frame: each is drawn once.
+  int index = (phase.text ? 2 : 0) | (phase.cursor ? 1 : 0);
+  Picture& next = byPhase_[index];
+  if ((phasesDrawn_ & (1 << index)) == 0) {
+    Rasterise(frame_, font_, phase, next);
+    phasesDrawn_ = static_cast<uint8_t>(phasesDrawn_ | 1 << index);
+  }
+  Placement placement = PlaceInWindow(surface->w, surface->h, next.width, next.height);
+  if (surface != surface_ || surface->format->format != surfaceFormat_) {
+    surface_ = surface;
+    surfaceFormat_ = surface->format->format;
+    for (int i = 0; i < 16; ++i)
+      colours_[i] = SDL_MapRGB(surface->format, CgaPalette[i].r, CgaPalette[i].g, CgaPalette[i].b);
+    whole = true;
+  }
+  whole = whole || redrawWhole_ || !(placement == placement_);
+  PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(shown_, next);
+  phase_ = phase;
+  shown_ = next;
+  if (part.Empty()) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,
+                     surface->format->BytesPerPixel, surface->w, surface->h};
+  if (whole) FillTarget(target, colours_[0]);
+  DrawScaled(shown_, part, placement, colours_, target);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    PixelRect out = WindowRect(part, placement);
+    SDL_Rect rect{out.x, out.y, out.w, out.h};
+    SDL_IntersectRect(&rect, &surface->clip_rect, &rect);
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+  placement_ = placement;
+  redrawWhole_ = false;
+}
+
+void WindowHost::ToneOn(uint32_t hz) {
+  if (speaker_) speaker_->ToneOn(hz, NowUs());
+}
+
+void WindowHost::ToneOff() {
+  if (speaker_) speaker_->ToneOff(NowUs());
+}
+
+void WindowHost::End(const Frame& frame, const Ending& ending) {
+  if (shutDown_) return;
+  if (ending.keepScreen) {
+    // The error box stays until a key or the close button; a signal still ends it.
+    Present(frame);
+    ending_ = true;
+    keyAtEnd_ = false;
+    queue_.clear();
+    Pump(UINT64_MAX, true, true);
+    stopSignal_ = EndingSignal();
+  }
+  Close();
+}
+
+void WindowHost::Stop() {
+  stopSignal_ = EndingSignal();
+  closed_ = stopSignal_ == 0;
+  Close();
+  throw HostStop{};
+}
+
+}  // namespace daltrove

@@ -1,0 +1,190 @@
+// The page's keyboard: what each browser key event hands the machine and whether the page
+// keeps it from the browser, the flag word from modifier keys held alone, and the batches
+// that stop after a change of the flag word.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/web/PageKeyboard.h"
+
+namespace daltrove {
+namespace {
+
+using Kind = KeyInput::Kind;
+
+KeyInput Stroke(uint8_t ch, uint8_t scan) {
+  return {Kind::Keystroke, {ch, scan}, 0};
+}
+KeyInput FlagWord(uint16_t flags) {
+  return {Kind::Flags, {}, flags};
+}
+KeyInput Break() {
+  return {Kind::CtrlBreak, {}, 0};
+}
+
+DomKey Key(std::string_view code, char32_t text = 0) {
+  return {code, text, 0, false, false, false, false};
+}
+
+std::string Show(const std::vector<KeyInput>& inputs) {
+  std::string out;
+  char item[32];
+  for (const KeyInput& input : inputs) {
+    if (input.kind == Kind::Keystroke) {
+      std::snprintf(item, sizeof item, "key %02X/%02X ", input.pair.ch, input.pair.scan);
+    } else if (input.kind == Kind::Flags) {
+      std::snprintf(item, sizeof item, "flags %04X ", input.flags);
+    } else {
+      std::snprintf(item, sizeof item, "break ");
+    }
+    out += item;
+  }
+  return out;
+}
+
+// Everything queued, batch after batch.
+std::vector<KeyInput> TakeAll(PageKeyboard& keyboard) {
+  std::vector<KeyInput> all;
+  while (keyboard.Pending()) {
+    std::vector<KeyInput> batch = keyboard.TakeBatch();
+    all.insert(all.end(), batch.begin(), batch.end());
+  }
+  return all;
+}
+
+struct KeyCase {
+  const char* name;
+  std::vector<std::string_view> held;  // modifier keys pressed first, by code
+  DomKey key;
+  std::vector<KeyInput> gives;  // after the modifiers' own flag changes
+  bool kept;                    // the page keeps the key from the browser
+};
+
+TEST(PageKeyboard, EachKeyGivesWhatTheBiosStoresAndIsKeptUnlessItIsTheBrowsers) {
+  // clang-format off
+  const KeyCase cases[] = {
+    { "a letter",                    {},                             Key("KeyA", 'a'),      { Stroke(0x61, 0x1E) }, true  },
+    { "the layout's letter",         {},                             Key("KeyQ", 'a'),      { Stroke(0x61, 0x10) }, true  },
+    { "Shift with a letter",         {"ShiftLeft"},                  Key("KeyA", 'A'),      { Stroke(0x41, 0x1E) }, true  },
+    { "a CP437 letter",              {},                             Key("Digit2", U'\u00E9'), { Stroke(0x82, 0x03) }, true },
+    { "space",                       {},                             Key("Space", ' '),     { Stroke(0x20, 0x39) }, true  },
+    { "the keypad with Num Lock",    {},                             {"Numpad7", '7', NumLockState, false, false, false, false}, { FlagWord(NumLockState), Stroke(0x37, 0x47) }, true },
+    { "the keypad without it",       {},                             Key("Numpad7"),        { Stroke(0x00, 0x47) }, true  },
+    { "Enter",                       {},                             Key("Enter"),          { Stroke(0x0D, 0x1C) }, true  },
+    { "Backspace",                   {},                             Key("Backspace"),      { Stroke(0x08, 0x0E) }, true  },
+    { "Tab",                         {},                             Key("Tab"),            { Stroke(0x09, 0x0F) }, true  },
+    { "Shift-Tab",                   {"ShiftRight"},                 Key("Tab"),            { Stroke(0x00, 0x0F) }, true  },
+    { "Esc",                         {},                             Key("Escape"),         { Stroke(0x1B, 0x01) }, true  },
+    { "F1",                          {},                             Key("F1"),             { Stroke(0x00, 0x3B) }, true  },
+    { "F10",                         {},                             Key("F10"),            { Stroke(0x00, 0x44) }, true  },
+    { "Up",                          {},                             Key("ArrowUp"),        { Stroke(0x00, 0x48) }, true  },
+    { "Home",                        {},                             Key("Home"),           { Stroke(0x00, 0x47) }, true  },
+    { "PgDn",                        {},                             Key("PageDown"),       { Stroke(0x00, 0x51) }, true  },
+    { "Ctrl with a letter",          {"ControlLeft"},                Key("KeyA", 'a'),      { Stroke(0x01, 0x1E) }, false },
+    { "Alt with a letter",           {"AltLeft"},                    Key("KeyX", 'x'),      { Stroke(0x00, 0x2D) }, true  },
+    { "AltGraph types its character", {"ControlLeft", "AltRight"},   {"KeyQ", '@', 0, true, false, false, false}, { Stroke(0x40, 0x10) }, true },
+    { "Ctrl-Break",                  {"ControlRight"},               Key("Pause"),          { Break() },            true  },
+    { "F5 reloads",                  {},                             Key("F5"),             { Stroke(0x00, 0x3F) }, false },
+    { "F12 opens the tools",         {},                             Key("F12"),            { Stroke(0x00, 0x86) }, false },
+    { "a repeating key types again", {},                             {"KeyA", 'a', 0, false, false, false, true}, { Stroke(0x61, 0x1E) }, true },
+    { "a phone's key",               {},                             Key("", 'a'),          { Stroke(0x61, 0x1E) }, true  },
+    { "no CP437 character",          {},                             Key("KeyE", U'\u20AC'), {},                    false },
+    { "a dead key",                  {},                             {"Quote", 0, 0, false, true, false, false}, {},       false },
+    { "the system's modifier",       {},                             {"KeyR", 'r', 0, false, false, true, false}, {},      false },
+    { "Ctrl with a key that stores nothing", {"ControlLeft"},        Key("Digit1", '1'),    {},                     false },
+  };
+  // clang-format on
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageKeyboard keyboard;
+    for (std::string_view code : c.held) keyboard.KeyDown(Key(code));
+    TakeAll(keyboard);
+    EXPECT_EQ(keyboard.KeyDown(c.key), c.kept);
+    EXPECT_EQ(Show(TakeAll(keyboard)), Show(c.gives));
+  }
+}
+
+struct FlagCase {
+  const char* name;
+  std::vector<std::pair<bool, DomKey>> events;  // down or up
+  std::vector<KeyInput> gives;
+};
+
+TEST(PageKeyboard, ModifierKeysAloneSetTheFlagWordLeftAndRight) {
+  constexpr uint16_t Left = LeftShift, Right = RightShift;
+  constexpr uint16_t LCtrl = CtrlKey | daltrove::LeftCtrl, LAlt = AltKey | daltrove::LeftAlt;
+  // clang-format off
+  const FlagCase cases[] = {
+    { "left Shift down and up",  {{true, Key("ShiftLeft")}, {false, Key("ShiftLeft")}},   { FlagWord(Left), FlagWord(0) } },
+    { "both Shifts",             {{true, Key("ShiftLeft")}, {true, Key("ShiftRight")}, {false, Key("ShiftLeft")}},
+                                 { FlagWord(Left), FlagWord(Left | Right), FlagWord(Right) } },
+    { "left and right Ctrl",     {{true, Key("ControlLeft")}, {true, Key("ControlRight")}, {false, Key("ControlLeft")}},
+                                 { FlagWord(LCtrl), FlagWord(CtrlKey) } },
+    { "right Alt",               {{true, Key("AltRight")}},                               { FlagWord(AltKey) } },
+    { "left Alt",                {{true, Key("AltLeft")}},                                { FlagWord(LAlt) } },
+    { "a repeating Shift",       {{true, Key("ShiftLeft")}, {true, Key("ShiftLeft")}},    { FlagWord(Left) } },
+    { "Caps Lock held and on",   {{true, {"CapsLock", 0, CapsLockState, false, false, false, false}},
+                                  {false, {"CapsLock", 0, CapsLockState, false, false, false, false}}},
+                                 { FlagWord(CapsLockState | CapsLockKey), FlagWord(CapsLockState) } },
+    { "Num Lock seen on a key",  {{true, {"KeyA", 'a', NumLockState, false, false, false, false}}},
+                                 { FlagWord(NumLockState), Stroke(0x61, 0x1E) } },
+    { "a key up changes nothing", {{false, Key("KeyA")}},                                 {} },
+  };
+  // clang-format on
+  for (const FlagCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageKeyboard keyboard;
+    for (const auto& [down, key] : c.events) down ? keyboard.KeyDown(key) : keyboard.KeyUp(key);
+    EXPECT_EQ(Show(TakeAll(keyboard)), Show(c.gives));
+  }
+}
+
+TEST(PageKeyboard, AltIsKeptFromTheBrowserOtherModifiersAreNot) {
+  PageKeyboard keyboard;
+  EXPECT_TRUE(keyboard.KeyDown(Key("AltLeft")));
+  EXPECT_TRUE(keyboard.KeyUp(Key("AltLeft")));
+  EXPECT_FALSE(keyboard.KeyDown(Key("ShiftLeft")));
+  EXPECT_FALSE(keyboard.KeyDown(Key("ControlLeft")));
+}
+
+TEST(PageKeyboard, LosingTheKeyboardReleasesEveryModifierButKeepsTheLocks) {
+  PageKeyboard keyboard;
+  keyboard.KeyDown({"ShiftLeft", 0, CapsLockState, false, false, false, false});
+  keyboard.KeyDown({"AltRight", 0, CapsLockState, false, false, false, false});
+  TakeAll(keyboard);
+  keyboard.Blur();
+  EXPECT_EQ(Show(TakeAll(keyboard)), Show({FlagWord(CapsLockState)}));
+  keyboard.Blur();
+  EXPECT_FALSE(keyboard.Pending());
+}
+
+TEST(PageKeyboard, ABatchEndsWithTheFirstChangeOfTheFlagWord) {
+  PageKeyboard keyboard;
+  keyboard.KeyDown(Key("KeyA", 'a'));
+  keyboard.KeyDown(Key("KeyB", 'b'));
+  keyboard.KeyDown(Key("ShiftLeft"));
+  keyboard.KeyUp(Key("ShiftLeft"));
+  keyboard.KeyDown(Key("KeyC", 'c'));
+  EXPECT_EQ(Show(keyboard.TakeBatch()),
+            Show({Stroke(0x61, 0x1E), Stroke(0x62, 0x30), FlagWord(LeftShift)}));
+  EXPECT_EQ(Show(keyboard.TakeBatch()), Show({FlagWord(0)}));
+  EXPECT_EQ(Show(keyboard.TakeBatch()), Show({Stroke(0x63, 0x2E)}));
+  EXPECT_FALSE(keyboard.Pending());
+  EXPECT_TRUE(keyboard.TakeBatch().empty());
+}
+
+TEST(PageKeyboard, ANewRunStartsWithNothingQueuedAndTheHeldFlags) {
+  PageKeyboard keyboard;
+  keyboard.KeyDown(Key("ShiftLeft"));
+  keyboard.KeyDown(Key("KeyA", 'A'));
+  keyboard.Clear();
+  EXPECT_FALSE(keyboard.Pending());
+  EXPECT_EQ(keyboard.Flags(), LeftShift);
+  keyboard.KeyUp(Key("ShiftLeft"));
+  EXPECT_EQ(Show(TakeAll(keyboard)), Show({FlagWord(0)}));
+}
+
+}  // namespace
+}  // namespace daltrove

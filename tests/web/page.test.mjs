@@ -1,0 +1,281 @@
+// The page in a real browser: Debian's chromium, headless, opens build-web/daltrove.html
+// from disk and is typed at as a user would, while the page's test hook (window.daltrove)
+// gives back the frame drawn last. Real time: each page costs some seconds, since the
+// title box throws keys away for its first three.
+//
+//   DALTROVE_PAGE=build-web/daltrove.html DALTROVE_RASTER=build-web/tests/web/raster_frame.js \
+//     node --test tests/web/page.test.mjs
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+const PAGE = process.env.DALTROVE_PAGE;
+const RASTER = process.env.DALTROVE_RASTER;
+const NODE = process.env.DALTROVE_NODE || process.execPath;
+assert.ok(PAGE && fs.existsSync(PAGE), 'DALTROVE_PAGE names the built page');
+assert.ok(RASTER && fs.existsSync(RASTER), 'DALTROVE_RASTER names the raster_frame tool');
+
+// The browser on PATH, else Debian's place for it.
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    if (dir && fs.existsSync(candidate)) return candidate;
+  }
+  return '/usr/bin/chromium';
+}
+
+const TITLE_FRAME_COLOUR = 0x4f;  // white on red: the title box's frame
+const TITLE_FRAME_MONO = 0x0f;    // the same slot in the black-and-white scheme
+
+let context;
+let profile;
+
+before(async () => {
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'daltrove-chromium-'));
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    chromiumSandbox: process.getuid() !== 0,  // the sandbox cannot start as root
+    viewport: { width: 1600, height: 1000 },
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await context?.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+});
+
+// Opens the page with an address tail ('?/B', '#/S') and waits for its first picture.
+async function open(tail = '') {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  await page.goto(pathToFileURL(path.resolve(PAGE)).href + tail);
+  await page.waitForFunction(() => window.daltrove && window.daltrove.frame() !== null);
+  return { page, errors };
+}
+
+// The characters of one row (0-based) of the frame drawn last.
+async function row(page, r) {
+  return page.evaluate((at) => {
+    const f = window.daltrove.frame();
+    const codes = f.cells.slice(2 * at * f.columns, 2 * (at + 1) * f.columns).filter((_, i) => i % 2 === 0);
+    return String.fromCharCode(...codes);
+  }, r);
+}
+
+async function attr(page, column, r) {
+  return page.evaluate(([c, at]) => {
+    const f = window.daltrove.frame();
+    return f.cells[2 * (at * f.columns + c) + 1];
+  }, [column, r]);
+}
+
+async function waitForRow(page, r, text) {
+  try {
+    await page.waitForFunction(([at, wanted]) => {
+      const f = window.daltrove.frame();
+      if (!f) return false;
+      let line = '';
+      for (let c = 0; c < f.columns; c++) line += String.fromCharCode(f.cells[2 * (at * f.columns + c)]);
+      return line.includes(wanted);
+    }, [r, text], { timeout: 5000 });
+  } catch (error) {
+    assert.fail(`row ${r} never showed ${JSON.stringify(text)}; it shows ${JSON.stringify(await row(page, r))}`);
+  }
+}
+
+// Presses a key and waits until the program has answered it and waits for the next.
+async function key(page, name) {
+  await page.keyboard.press(name);
+  await page.waitForFunction(() => window.daltrove.waitingForKey());
+}
+
+// Space until the title box goes: it throws keys away for its first three seconds.
+async function pastTitle(page) {
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline) {
+    await page.keyboard.press('Space');
+    try {
+      await page.waitForFunction(() => {
+        const f = window.daltrove.frame();
+        return String.fromCharCode(...f.cells.slice(4 * f.columns, 6 * f.columns).filter((_, i) => i % 2 === 0)).includes('Length');
+      }, null, { timeout: 250 });
+      await page.waitForFunction(() => window.daltrove.waitingForKey());
+      return;
+    } catch {
+      // still the title box
+    }
+  }
+  assert.fail('the title box never gave way to the category bar');
+}
+
+// Records whether the page kept each key from the browser, as a listener after its own sees.
+async function watchDefaults(page) {
+  await page.evaluate(() => {
+    window.keptKeys = {};
+    window.addEventListener('keydown', (event) => { window.keptKeys[event.code] = event.defaultPrevented; });
+  });
+}
+
+describe('the page', () => {
+  test('a session: the first picture, a conversion, recall, help, the end and a new start', async (t) => {
+    const { page, errors } = await open();
+
+    await t.test('the first picture is the title box, drawn as the shared rasteriser draws it', async () => {
+      await waitForRow(page, 10, 'Daltrove');
+      assert.equal(await attr(page, 3, 8), TITLE_FRAME_COLOUR);
+      const drawn = await page.evaluate(() => {
+        const f = window.daltrove.frame();
+        const canvas = document.getElementById('screen');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let binary = '';
+        for (let i = 0; i < pixels.length; i += 0x8000) binary += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+        return { frame: f, width: canvas.width, height: canvas.height, pixels: btoa(binary) };
+      });
+      const f = drawn.frame;
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'daltrove-frame-'));
+      try {
+        const numbers = [f.columns, f.rows, f.mode, +f.cursorVisible, f.cursorColumn, f.cursorRow,
+                         f.cursorStart, f.cursorEnd, +f.phaseText, +f.phaseCursor];
+        const hex = Buffer.from(f.cells).toString('hex');
+        fs.writeFileSync(path.join(dir, 'frame'), numbers.join(' ') + '\n' + hex + '\n');
+        execFileSync(NODE, ['--no-experimental-fetch', RASTER, path.join(dir, 'frame'), path.join(dir, 'picture')]);
+        const expected = fs.readFileSync(path.join(dir, 'picture'));
+        const canvas = Buffer.from(drawn.pixels, 'base64');
+        assert.equal(drawn.width, 720);
+        assert.equal(drawn.height, 400);
+        assert.equal(canvas.length, expected.length);
+        const first = canvas.findIndex((byte, i) => byte !== expected[i]);
+        assert.equal(first, -1, `the canvas differs from the rasteriser first at pixel ${first >> 2}`);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+
+    await t.test('the canvas has the focus without a ring, at the largest whole scale', async () => {
+      const look = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const style = getComputedStyle(canvas);
+        return { focused: document.activeElement === canvas, outline: style.outlineStyle,
+                 width: style.width, height: style.height, rendering: style.imageRendering };
+      });
+      // 1600 x 1000 holds twice 720 x 400 with the line under it, not three times.
+      assert.deepEqual(look, { focused: true, outline: 'none', width: '1440px', height: '800px',
+                               rendering: 'pixelated' });
+    });
+
+    await t.test('a conversion typed on the keyboard', async () => {
+      await pastTitle(page);
+      await watchDefaults(page);
+      for (const name of ['Enter', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'Enter']) await key(page, name);
+      await page.keyboard.type('12');
+      await key(page, 'Enter');
+      await waitForRow(page, 16, '30.48 Centimetre(s)');
+      const kept = await page.evaluate(() => window.keptKeys);
+      assert.equal(kept.ArrowDown, true);
+      assert.equal(kept.Enter, true);
+    });
+
+    await t.test('F10 recalls the last result and the browser does not take it', async () => {
+      await key(page, 'F10');
+      await waitForRow(page, 10, '30.48');
+      assert.equal(await page.evaluate(() => window.keptKeys.F10), true);
+    });
+
+    await t.test('F1 shows help, not the browser\'s, and Shift alone ends it', async () => {
+      await key(page, 'F1');
+      await waitForRow(page, 21, 'About');
+      assert.equal(await page.evaluate(() => window.keptKeys.F1), true);
+      await page.keyboard.down('Shift');
+      await page.waitForFunction(() => window.daltrove.waitingForKey());
+      await page.keyboard.up('Shift');
+      await page.waitForFunction(() => window.daltrove.waitingForKey());
+      await waitForRow(page, 10, 'Enter Inch(es)');
+      assert.ok(!(await row(page, 21)).includes('About'));
+    });
+
+    await t.test('the page wakes for nothing while the program waits on the bar', async () => {
+      await key(page, 'Escape');  // the dialog
+      await key(page, 'Escape');  // the pull-down
+      await waitForRow(page, 2, 'Length');
+      const counts = () => page.evaluate(() => ({ wakes: window.daltrove.wakes(), draws: window.daltrove.frame().draws }));
+      const before = await counts();
+      await page.waitForTimeout(1000);
+      assert.deepEqual(await counts(), before);
+    });
+
+    await t.test('Esc on the bar ends the program and the page offers a new start', async () => {
+      await page.keyboard.down('Escape');
+      await page.waitForFunction(() => window.daltrove.state() === 'ended');
+      await page.keyboard.down('Escape');  // held on: repeats, which starts nothing
+      await page.keyboard.up('Escape');
+      assert.equal(await page.evaluate(() => window.daltrove.state()), 'ended');
+      const line = await page.textContent('#line');
+      assert.match(line, /ended/);
+      assert.match(line, /start it again/);
+      assert.equal(await page.evaluate(() => window.keptKeys.Escape), true);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.daltrove.state() === 'running');
+      await waitForRow(page, 10, 'Daltrove');
+      assert.doesNotMatch(await page.textContent('#line'), /ended/);
+    });
+
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('?/B gives the black-and-white scheme', async () => {
+    const { page, errors } = await open('?/B');
+    await waitForRow(page, 10, 'Daltrove');
+    assert.equal(await attr(page, 3, 8), TITLE_FRAME_MONO);
+    const coloured = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let count = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if (pixels[i] !== pixels[i + 1] || pixels[i + 1] !== pixels[i + 2]) count++;
+      }
+      return count;
+    });
+    assert.equal(coloured, 0, 'pixels in colour');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('#/S plays the error buzz through Web Audio, started by the first key', async () => {
+    const { page, errors } = await open('#/S');
+    await waitForRow(page, 10, 'Daltrove');
+    assert.equal(await page.evaluate(() => window.daltrove.audioState()), 'none');
+    await pastTitle(page);
+    await page.waitForFunction(() => window.daltrove.audioState() === 'running');
+    for (const name of ['Enter', 'Enter', 'Enter']) await key(page, name);
+    await waitForRow(page, 10, 'Enter');
+    await page.evaluate(() => window.daltrove.tones());
+    await key(page, 'x');  // not a digit: the field clicks, then buzzes
+    const tones = await page.evaluate(() => window.daltrove.tones());
+    const buzz = tones.slice(tones.findIndex((tone) => Math.abs(tone.hz - 850) < 1));
+    assert.equal(buzz.length, 52, JSON.stringify(tones.map((tone) => Math.round(tone.hz))));
+    buzz.slice(0, 51).forEach((tone, i) => {
+      assert.ok(Math.abs(tone.hz - (850 - i)) / (850 - i) < 0.001, `step ${i}: ${tone.hz} Hz`);
+    });
+    assert.equal(buzz[51].hz, 0);
+    // Every step placed on the audio clock, in order.
+    for (let i = 0; i < buzz.length; i++) {
+      assert.ok(buzz[i].audioUs >= 0, `step ${i} was not placed`);
+      if (i > 0) assert.ok(buzz[i].audioUs >= buzz[i - 1].audioUs, `step ${i} goes back`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});

@@ -1,0 +1,90 @@
+// daltrove-window as a process of its own: no display, fonts that will not do (refused
+// before any window opens), and the ending signals, under SDL's dummy video driver.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/window/Child.h"
+
+namespace daltrove {
+namespace {
+
+const std::vector<std::string> NoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+
+size_t Lines(const std::string& text) {
+  size_t lines = 0;
+  for (char ch : text) lines += ch == '\n';
+  return lines;
+}
+
+TEST(WindowProcess, WithoutADisplayOneLineAndStatus1) {
+  const struct {
+    const char* what;
+    std::vector<std::string> env;
+    std::string line;  // the start of the line on standard error
+  } cases[] = {
+      {"no display variables", NoDisplay,
+       "daltrove-window: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not "
+       "set)\n"},
+      {"a display no server answers for",
+       {"DISPLAY=:4711", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+       "daltrove-window: cannot open a window: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Child child({DALTROVE_WINDOW_EXE}, c.env);
+    ASSERT_TRUE(child.Wait(10'000)) << "still running";
+    EXPECT_EQ(child.Status(), 1);
+    EXPECT_EQ(child.Stderr().substr(0, c.line.size()), c.line);
+    EXPECT_EQ(Lines(child.Stderr()), 1u) << child.Stderr();
+    EXPECT_EQ(child.Stdout(), "");
+  }
+}
+
+TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
+  std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "not-a-font") << "hello, world\n";
+  std::ofstream(dir + "cut-short.psf", std::ios::binary)
+      << std::string("\x36\x04\x00\x10", 4) << std::string(100, 'x');
+  const struct {
+    std::vector<std::string> argv;
+    std::string line;
+  } cases[] = {
+      {{"--font", dir + "not-a-font"}, "daltrove-window: " + dir + "not-a-font: not a PSF font\n"},
+      {{"/S", "--font", dir + "cut-short.psf"},
+       "daltrove-window: " + dir + "cut-short.psf: the font file is cut short\n"},
+      {{"--font", dir + "no-such-font"},
+       "daltrove-window: " + dir + "no-such-font: No such file or directory\n"},
+      {{"--font"}, "daltrove-window: --font needs a PSF font file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argv.back());
+    std::vector<std::string> argv{DALTROVE_WINDOW_EXE};
+    argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+    // No display either: the font is refused first, so the status is 2, not 1.
+    Child child(argv, NoDisplay);
+    ASSERT_TRUE(child.Wait(10'000));
+    EXPECT_EQ(child.Status(), 2);
+    EXPECT_EQ(child.Stderr(), c.line);
+  }
+}
+
+TEST(WindowProcess, AnEndingSignalEndsItAsThatSignal) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    Child child({DALTROVE_WINDOW_EXE, "--font", DALTROVE_VGA_FONT}, {"SDL_VIDEODRIVER=dummy"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(child.Running()) << child.Stderr();
+    child.Signal(sig);
+    ASSERT_TRUE(child.Wait(5'000)) << "the signal did not end it";
+    EXPECT_EQ(child.Signalled(), sig);
+    EXPECT_EQ(child.Stderr(), "");
+  }
+}
+
+}  // namespace
+}  // namespace daltrove

@@ -1,0 +1,142 @@
+// The screenshots of the README and the desktop's icon: Daltrove run on the headless host
+// through scripted sessions, each stopped where it shows one screen, that screen drawn by
+// the rasteriser with the VGA font (blinking text and the cursor shown) and written as a
+// PNG; the icon is a square of the title screen around the program's name.
+//
+//     daltrove-screenshots DIR
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "platform/Machine.h"
+#include "platform/Rasteriser.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/Script.h"
+#include "tools/screenshots/PngPicture.h"
+#include "ui/Toolkit.h"
+
+namespace daltrove {
+
+namespace {
+
+using namespace stroke;
+
+// The title box ignores keys for its first 3 s.
+Script Bar() {
+  return Script{}.At(3500).Key(' ');
+}
+
+// The dialog of a pair of the Length pull-down (row 3: inches and millimetres, row 4:
+// inches and centimetres), Imperial to Metric.
+Script LengthDialog(int row) {
+  Script keys = Bar().Key(Enter);
+  for (int i = 1; i < row; ++i) keys.Key(Down);
+  return keys.Key(Enter).Key(Enter);
+}
+
+struct Shot {
+  const char* file;
+  Script keys;
+  uint64_t stopMs;       // the moment the screen is taken, if the script does not end first
+  const char* switches;  // the command tail
+  std::vector<const char*> shows;  // texts the screen must show, so that a wrong screen fails
+  int squareAround = 0;  // 0: the whole screen; else a square of this many pixels around the
+                         // first text of shows (the desktop's icon)
+};
+
+constexpr int IconPixels = 96;
+
+std::vector<Shot> Shots() {
+  return {
+      {"title.png", Script{}, 2500, "", {"Daltrove"}},
+      {"pull-down.png", Bar().Key(Enter).Keys({Down, Down, Down}), 60000, "", {"Inch"}},
+      {"dialog.png", LengthDialog(4).Type("12").Key(Enter), 60000, "", {"30.48 Centimetre(s)"}},
+      {"warning.png",
+       LengthDialog(3).Type("4860537360").Key(Enter).Key(F10),
+       60000,
+       "",
+       {"Warning, last result too long, accuracy lost"}},
+      {"help.png", Bar().Key(F1), 60000, "", {"Navigate the menus."}},
+      {"about.png", Bar().Key(F1).After(1000).Key(F1), 60000, "", {"Daltrove v1.12c"}},
+      {"black-and-white.png",
+       LengthDialog(4).Type("12").Key(Enter),
+       60000,
+       " /B",
+       {"30.48 Centimetre(s)"}},
+      {"icon.png", Script{}, 2500, "", {"Daltrove"}, IconPixels},
+  };
+}
+
+std::string ScreenText(const Frame& frame) {
+  std::string text;
+  for (int i = 0; i < frame.columns * frame.rows; ++i)
+    text += static_cast<char>(frame.cells[2 * i]);
+  return text;
+}
+
+// The square of picture over the cells from index `at` that hold text: centred across
+// them, its foot the foot of the row below them (the title's banner, two rows down, stays
+// out).
+Picture SquareAround(const Picture& picture, const Frame& frame, size_t at, size_t length,
+                     int pixels) {
+  int cellWidth = picture.width / frame.columns;
+  int cellHeight = picture.height / frame.rows;
+  int column = static_cast<int>(at) % frame.columns;
+  int row = static_cast<int>(at) / frame.columns;
+  int centreX = column * cellWidth + static_cast<int>(length) * cellWidth / 2;
+  int left = std::clamp(centreX - pixels / 2, 0, picture.width - pixels);
+  int top = std::clamp((row + 2) * cellHeight - pixels, 0, picture.height - pixels);
+  Picture square{pixels, pixels, {}};
+  for (int y = 0; y < pixels; ++y) {
+    for (int x = 0; x < pixels; ++x) square.pixels.push_back(picture.At(left + x, top + y));
+  }
+  return square;
+}
+
+bool Take(const Shot& shot, const std::string& directory) {
+  ResetToolkitState();
+  ResetAppState();
+  HeadlessHost host(shot.keys, shot.stopMs * 1000);
+  MachineConfig config;
+  config.commandTail = shot.switches;
+  RunMachine(host, config, DaltroveMain);
+  const Frame& frame = host.Final();
+  std::string text = ScreenText(frame);
+  for (const char* expected : shot.shows) {
+    if (text.find(expected) == std::string::npos) {
+      std::fprintf(stderr, "daltrove-screenshots: %s: the screen does not show \"%s\"\n", shot.file,
+                   expected);
+      return false;
+    }
+  }
+  Picture picture;
+  Rasterise(frame, VgaFont(), {true, true}, picture);
+  if (shot.squareAround != 0) {
+    picture = SquareAround(picture, frame, text.find(shot.shows[0]),
+                           std::string(shot.shows[0]).size(), shot.squareAround);
+  }
+  std::string error;
+  std::string path = directory + "/" + shot.file;
+  if (!WritePng(picture, path, error)) {
+    std::fprintf(stderr, "daltrove-screenshots: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+}  // namespace daltrove
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: daltrove-screenshots DIR\n");
+    return 2;
+  }
+  bool all = true;
+  for (const daltrove::Shot& shot : daltrove::Shots()) all = daltrove::Take(shot, argv[1]) && all;
+  return all ? 0 : 1;
+}
