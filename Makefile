@@ -83,9 +83,10 @@ format-check: deps
 # Benchmarks (not tests; CI runs none): a Release build with the micro-benchmarks, then
 # the pseudo-terminal sessions of Daltrove and of Debian's dialog, printed as one table.
 # The window host's idle rows run on Xvfb beside xterm; then the page in headless
-# chromium, beside its baselines, as a second table. dialog, xterm and Debian's python3
-# are installed here only, when missing.
-BENCH_PACKAGES := dialog python3 xterm
+# chromium, beside its baselines, as a second table. dialog, xterm, Debian's python3,
+# ncurses-term (the xterm-16color entry), strace and valgrind (the counts per key) are
+# installed here only, when missing.
+BENCH_PACKAGES := dialog python3 xterm ncurses-term strace valgrind
 
 
 bench: deps web $(PAGE_TEST_MODULES)
@@ -101,7 +102,7 @@ bench: deps web $(PAGE_TEST_MODULES)
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALTROVE_TESTS=OFF \
 	  -DDALTROVE_BENCH=ON -DDALTROVE_WERROR=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
-	/usr/bin/python3 bench/bench.py --ours build-bench/daltrove \
+	/usr/bin/python3 bench/bench.py --ours build-bench/daltrove --floors build-bench/bench \
 	  --micro build-bench/bench/toolkit_bench --window build-bench/daltrove-window \
 	  --json build-bench/bench-results.json
 	node bench/page_bench.mjs --page build-web/daltrove.html --native build-bench/daltrove \

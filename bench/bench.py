@@ -1,8 +1,11 @@
 """The benchmark run: the same scripted sessions for Daltrove and for Debian's dialog in one
-pseudo-terminal of 80x25 (TERM=xterm-256color), the toolkit micro-benchmarks, and one
-table of figures side by side. Every figure is read as a ratio within the run.
+pseudo-terminal of 80x25, in three colour forms, beside the floors of the same run (a key
+echo and a static program that opens the terminal); the counts of system calls and
+instructions per key; the idle waits; the toolkit micro-benchmarks; and tables of figures
+side by side. Every figure is read as a ratio within the run.
 
-    python3 bench/bench.py --ours build-bench/daltrove --micro build-bench/bench/toolkit_bench
+    python3 bench/bench.py --ours build-bench/daltrove --micro build-bench/bench/toolkit_bench \
+        --floors build-bench/bench
 """
 
 import argparse
@@ -22,10 +25,23 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ptydrive  # noqa: E402
 import window_idle  # noqa: E402
 from ptydrive import Pty  # noqa: E402
+from vtscreen import Screen, strict_update_bytes  # noqa: E402
 
 IDLE_S = 10.0
 TITLE_GUARD_S = 3.5  # keys in the title box's first 3 s are thrown away
 MOVES = 20
+LATENCY_KEYS = 500  # samples per kind of key
+LATENCY_SETTLE_S = 0.015  # every answer here is one write: a shorter quiet ends it
+STARTS = 15
+EXTRA_KEYS = 20  # the keys by which two counted sessions differ
+
+# The colour forms compared: the terminal each program is told it is in.
+FORMS = [
+    ("16", {"TERM": "xterm-16color"}),
+    ("256", {"TERM": "xterm-256color"}),
+    ("rgb", {"TERM": "xterm-256color", "COLORTERM": "truecolor"}),
+]
+MAIN_FORM = "256"
 
 # The values typed into the conversion dialog, each followed by Enter.
 VALUES = ["12", "3.5", "100", "0.25", "7"]
@@ -46,12 +62,25 @@ def dialog_argv():
     return argv
 
 
+def dialog_input_argv():
+    return ["dialog", "--inputbox", "Enter the value to convert.", "8", "40"]
+
+
 def title_shown(screen):
     return "Daltrove" in screen.text(10)
 
 
 def dialog_shown(screen):
     return screen.contains(DIALOG_ITEMS[-1]) and screen.contains("Cancel")
+
+
+def input_shown(screen):
+    return screen.contains("Enter the value") and screen.contains("Cancel")
+
+
+def moves(n):
+    """n highlight moves for dialog's menu: down ten, up ten, and so on."""
+    return [("Down" if (i // 10) % 2 == 0 else "Up") for i in range(n)]
 
 
 class SessionError(Exception):
@@ -67,14 +96,19 @@ def expect(p, text, where):
         raise SessionError("%s: %r is not on the screen:\n%s" % (where, text, rows))
 
 
-def start(argv, predicate, settle):
-    p = Pty(argv, settle=settle)
-    burst = p.wait_for(predicate, timeout=10.0)
+def start(argv, predicate, settle, env=None, timeout=10.0):
+    """Starts a program and waits for its first frame; gives the Pty and that frame's
+    bytes and strict limit."""
+    p = Pty(argv, settle=settle, env=env)
+    blank = Screen(p.screen.columns, p.screen.rows).snapshot()
+    burst = p.wait_for(predicate, timeout=timeout)
     if burst is None:
         p.kill()
         rows = "\n".join(p.screen.text(r) for r in range(p.screen.rows))
         raise SessionError("%s drew no first frame; the screen:\n%s" % (argv[0], rows))
-    return p, burst.last_at - p.started_at
+    first = {"key": "start", "group": "full repaint", "bytes": p.total_bytes,
+             "strict_bytes": strict_update_bytes(blank, p.screen.snapshot()), "latency_s": None}
+    return p, first
 
 
 def sleep_until(p, at):
@@ -86,15 +120,22 @@ def now():
     return time.monotonic()
 
 
-# ---- Sessions ----------------------------------------------------------------------
+def into_field(p):
+    """From the bar: the Length pull-down, its first pair, Imperial to Metric."""
+    for key in ["Enter", "Enter", "Enter"]:
+        p.press(key)
+    expect(p, "Enter the value to convert.", "the field")
 
 
-def our_session(ours, settle):
+# ---- Sessions: bytes per key --------------------------------------------------------
+
+
+def our_session(ours, settle, env, steps=False):
     """Start, skip the title, open a pull-down, move the highlight 20 times, open a
     dialog, convert 5 values, help and back, Esc; the keys' records and the figures."""
-    p, startup = start([ours], title_shown, settle)
+    p, first = start([ours], title_shown, settle, env)
     sleep_until(p, p.started_at + TITLE_GUARD_S)
-    keys = []
+    keys = [first]
 
     def press(name, group):
         record = p.press(name)
@@ -114,42 +155,218 @@ def our_session(ours, settle):
             press(ch, "type")
         press("Enter", "convert")
         expect(p, value.lstrip("0") + " ", "a conversion")
-    press("F1", "help")
+    help_steps = None
+    if steps:
+        help_steps = p.press_steps("F1")
+    else:
+        press("F1", "help")
     expect(p, "Navigate the menus", "help")
     press("Esc", "help back")
     press("Esc", "close dialog")
     press("Esc", "close pull-down")
-    hwm = p.vm_hwm_kb()
+    hwm, pss = p.vm_hwm_kb(), p.pss_kb()
     press("Esc", "end")
     status = p.finish()
-    return {"keys": keys, "startup_s": startup, "vm_hwm_kb": hwm, "status": status,
-            "colour_forms": sorted(p.screen.colour_forms), "unknown": p.screen.unknown}
+    return {"keys": keys, "vm_hwm_kb": hwm, "pss_kb": pss, "status": status,
+            "help_steps": help_steps, "colour_forms": sorted(p.screen.colour_forms),
+            "unknown": p.screen.unknown}
 
 
-def dialog_session(settle):
-    p, startup = start(dialog_argv(), dialog_shown, settle)
-    keys = []
-    for name in ["Down"] * (MOVES // 2) + ["Up"] * (MOVES // 2):
+def dialog_session(settle, env):
+    """The menu: its first frame, 20 moves, Esc; then the input box: its first frame and
+    ten typed characters."""
+    p, first = start(dialog_argv(), dialog_shown, settle, env)
+    keys = [first]
+    for name in moves(MOVES):
         record = p.press(name)
         record["group"] = "move"
         keys.append(record)
-    hwm = p.vm_hwm_kb()
+    hwm, pss = p.vm_hwm_kb(), p.pss_kb()
     record = p.press("Esc", first_timeout=3.0)  # ncurses waits ESCDELAY for more bytes
     record["group"] = "end"
     keys.append(record)
     status = p.finish()
-    return {"keys": keys, "startup_s": startup, "vm_hwm_kb": hwm, "status": status,
-            "colour_forms": sorted(p.screen.colour_forms), "unknown": p.screen.unknown}
+    forms = set(p.screen.colour_forms)
+    unknown = dict(p.screen.unknown)
+    p, _ = start(dialog_input_argv(), input_shown, settle, env)
+    for ch in "1234567890":
+        record = p.press(ch)
+        record["group"] = "type"
+        keys.append(record)
+    p.press("Esc", first_timeout=3.0)
+    p.finish()
+    forms |= p.screen.colour_forms
+    return {"keys": keys, "vm_hwm_kb": hwm, "pss_kb": pss, "status": status,
+            "colour_forms": sorted(forms), "unknown": unknown}
+
+
+# ---- Latency above the floor --------------------------------------------------------
+
+
+def timed(p, names):
+    """Types the keys, each answered before the next; gives their latencies."""
+    out = []
+    for name in names:
+        record = p.press(name, model=False)
+        if record["latency_s"] is not None:
+            out.append(record["latency_s"])
+    return out
+
+
+def typing(n):
+    """n characters typed, each ten followed by ten BackSpaces: the field never fills."""
+    keys = []
+    while sum(1 for k in keys if k != "BackSpace") < n:
+        keys += list("1234567890") + ["BackSpace"] * 10
+    return keys
+
+
+def split_typed(names, latencies):
+    return [t for k, t in zip(names, latencies) if k != "BackSpace"]
+
+
+def our_latency(ours):
+    p, _ = start([ours], title_shown, LATENCY_SETTLE_S)
+    sleep_until(p, p.started_at + TITLE_GUARD_S)
+    p.press("Space")
+    expect(p, "Fuel use", "after the title")
+    p.press("Enter")
+    move = timed(p, ["Down"] * LATENCY_KEYS)
+    p.press("Enter")
+    p.press("Enter")
+    expect(p, "Enter the value to convert.", "the field")
+    names = typing(LATENCY_KEYS)
+    typed = split_typed(names, timed(p, names))
+    for _ in range(4):
+        p.press("Esc")
+    p.finish()
+    return {"move": move, "type": typed}
+
+
+def dialog_latency():
+    p, _ = start(dialog_argv(), dialog_shown, LATENCY_SETTLE_S)
+    move = timed(p, moves(LATENCY_KEYS))
+    p.press("Esc", first_timeout=3.0)
+    p.finish()
+    p, _ = start(dialog_input_argv(), input_shown, LATENCY_SETTLE_S)
+    names = typing(LATENCY_KEYS)
+    typed = split_typed(names, timed(p, names))
+    p.press("Esc", first_timeout=3.0)
+    p.finish()
+    return {"move": move, "type": typed}
+
+
+def echo_latency(echo):
+    """The floor: a program that answers each key with one write of it."""
+    p, _ = start([echo], lambda s: s.contains("ready"), LATENCY_SETTLE_S)
+    out = {"move": timed(p, ["Down"] * LATENCY_KEYS), "type": timed(p, ["1"] * LATENCY_KEYS)}
+    os.write(p.fd, b"q")
+    p.finish()
+    return out
+
+
+# ---- System calls and instructions per key --------------------------------------------
+
+
+def strace_calls(path):
+    """The calls counted by strace -c, all system calls together."""
+    total = 0
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 5 and parts[-1] != "total" and parts[3].isdigit():
+                total += int(parts[3])
+    return total
+
+
+def callgrind_instructions(path):
+    with open(path) as f:
+        for line in f:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1])
+    return None
+
+
+TOOLS = {
+    # A counting run: its command and the reading of its result file.
+    "syscalls": (lambda out: ["strace", "-f", "-c", "-o", out], strace_calls, 0.1),
+    "instructions": (lambda out: ["valgrind", "--tool=callgrind", "-q",
+                                  "--callgrind-out-file=" + out], callgrind_instructions, 0.3),
+}
+
+
+def counted(tool, argv, predicate, script):
+    """Runs argv under the tool, waits for its first frame, plays script(p) and gives the
+    count."""
+    wrap, read, settle = TOOLS[tool]
+    out = os.path.join(tempfile.mkdtemp(), "count")
+    try:
+        p = Pty(wrap(out) + argv, settle=settle)
+        if p.wait_for(predicate, timeout=60.0) is None:
+            p.kill()
+            raise SessionError("%s under %s drew no first frame" % (argv[0], tool))
+        script(p)
+        p.finish(timeout=30.0)
+        return read(out)
+    finally:
+        shutil.rmtree(os.path.dirname(out), ignore_errors=True)
+
+
+def our_counts(ours, tool):
+    """Per key, from sessions that differ only in EXTRA_KEYS moves or typed characters."""
+    def script(n_moves, n_typed):
+        def play(p):
+            sleep_until(p, p.started_at + TITLE_GUARD_S + 1.0)
+            for key in ["Space", "Enter"] + ["Down"] * n_moves + ["Enter", "Enter"]:
+                p.press(key, first_timeout=5.0, model=False)
+            for key in "1234567890"[:n_typed % 10] + "1" * (n_typed - n_typed % 10):
+                p.press(key, first_timeout=5.0, model=False)
+            for _ in range(4):
+                p.press("Esc", first_timeout=5.0, model=False)
+        return play
+    base = counted(tool, [ours], title_shown, script(10, 1))
+    more_moves = counted(tool, [ours], title_shown, script(10 + EXTRA_KEYS, 1))
+    typed = max(1, min(EXTRA_KEYS, 11))  # the field takes twelve characters
+    more_typed = counted(tool, [ours], title_shown, script(10, 1 + typed))
+    return {"move": (more_moves - base) / EXTRA_KEYS, "type": (more_typed - base) / typed}
+
+
+def dialog_counts(tool):
+    def menu(n):
+        def play(p):
+            for key in moves(n):
+                p.press(key, first_timeout=5.0, model=False)
+            p.press("Esc", first_timeout=5.0, model=False)
+        return play
+
+    def inputbox(n):
+        def play(p):
+            for key in ("1234567890" * 4)[:n]:
+                p.press(key, first_timeout=5.0, model=False)
+            p.press("Esc", first_timeout=5.0, model=False)
+        return play
+    m0 = counted(tool, dialog_argv(), dialog_shown, menu(10))
+    m1 = counted(tool, dialog_argv(), dialog_shown, menu(10 + EXTRA_KEYS))
+    t0 = counted(tool, dialog_input_argv(), input_shown, inputbox(1))
+    t1 = counted(tool, dialog_input_argv(), input_shown, inputbox(1 + EXTRA_KEYS))
+    return {"move": (m1 - m0) / EXTRA_KEYS, "type": (t1 - t0) / EXTRA_KEYS}
+
+
+# ---- Idle ---------------------------------------------------------------------------
 
 
 def our_idle(ours, settle):
-    """Processor time over IDLE_S of waiting in the title box, the bar, the help screen,
-    the About screen and the entry field."""
+    """Processor time and wake-ups over IDLE_S of waiting on every screen that waits."""
     p, _ = start([ours], title_shown, settle)
     out = {"title box": p.idle(IDLE_S)}
+    sleep_until(p, p.started_at + TITLE_GUARD_S)
     p.press("Space")
     expect(p, "Fuel use", "the bar")
     out["bar"] = p.idle(IDLE_S)
+    p.press("Enter")
+    expect(p, "Inch", "the pull-down")
+    out["pull-down"] = p.idle(IDLE_S)
+    p.press("Esc")
     p.press("F1")
     expect(p, "Navigate the menus", "help")
     out["help"] = p.idle(IDLE_S)
@@ -157,12 +374,17 @@ def our_idle(ours, settle):
     expect(p, "Daltrove v1.12c", "About")
     out["About"] = p.idle(IDLE_S)
     p.press("Esc")
-    p.press("Enter")
-    p.press("Enter")
-    p.press("Enter")
-    expect(p, "Enter the value to convert.", "the field")
+    into_field(p)
     out["field"] = p.idle(IDLE_S)
-    for _ in range(3):
+    for ch in "999999999999":
+        p.press(ch)
+    p.press("Enter")
+    p.press("F10")
+    # It blinks: the text shows in one phase of two.
+    p.wait_for(lambda screen: screen.contains("Warning, last result too long"), timeout=1.0)
+    expect(p, "Warning, last result too long", "the F10 warning")
+    out["F10 warning (blinks)"] = p.idle(IDLE_S)
+    for _ in range(5):
         p.press("Esc")
     p.finish()
     return out
@@ -171,9 +393,22 @@ def our_idle(ours, settle):
 def dialog_idle(settle):
     p, _ = start(dialog_argv(), dialog_shown, settle)
     out = {"menu": p.idle(IDLE_S)}
-    p.press("Esc")
+    p.press("Esc", first_timeout=3.0)
     p.finish()
     return out
+
+
+# ---- Start-up -----------------------------------------------------------------------
+
+
+def startups(argv, predicate, settle):
+    times = []
+    for _ in range(STARTS):
+        seconds, p = ptydrive.startup(argv, predicate, settle=settle)
+        p.kill()
+        if seconds is not None:
+            times.append(seconds)
+    return times
 
 
 def stripped_size(path):
@@ -208,7 +443,7 @@ def micro(binary, min_time):
     return medians
 
 
-# ---- The table ---------------------------------------------------------------------
+# ---- The tables --------------------------------------------------------------------
 
 
 def mean(xs):
@@ -231,7 +466,7 @@ def fmt(value, unit):
     if value is None:
         return "—"
     if unit == "ms":
-        return "%.2f ms" % (value * 1e3) if value < 0.1 else "%.0f ms" % (value * 1e3)
+        return "%.3f ms" % (value * 1e3) if abs(value) < 0.01 else "%.1f ms" % (value * 1e3)
     if unit == "cpu":
         return "%.1f ms" % value
     if unit == "B":
@@ -244,6 +479,8 @@ def fmt(value, unit):
         return "%.0f ns" % value if value >= 100 else "%.1f ns" % value
     if unit == "n":
         return "%.0f" % value
+    if unit == "n1":
+        return "%.1f" % value
     return str(value)
 
 
@@ -255,24 +492,51 @@ def ratio(ours, peer):
     return "%.2f" % (ours / peer)
 
 
-def key_figures(sessions, group=None):
-    """The figures of one group of keys, or of every key but the one that ends the program
-    (it leaves the alternate screen, so its cells say nothing of the renderer, and for
-    dialog it waits out ncurses' Esc delay)."""
-    keys = [k for s in sessions for k in s["keys"]
-            if k["group"] == group or (group is None and k["group"] != "end")]
-    lat = [k["latency_s"] for k in keys if k["latency_s"] is not None]
+def group_bytes(sessions, group):
+    keys = [k for s in sessions for k in s["keys"] if k["group"] == group]
     written = sum(k["bytes"] for k in keys)
-    least = sum(k["least_bytes"] for k in keys)
-    return {
-        "n": len(keys),
-        "bytes": mean([k["bytes"] for k in keys]),
-        "least": mean([k["least_bytes"] for k in keys]),
-        "cells": mean([k["changed_cells"] for k in keys]),
-        "over_least": written / least if least else None,
-        "lat_median": median(lat),
-        "lat_p99": p99(lat),
-    }
+    strict = sum(k["strict_bytes"] for k in keys)
+    return {"n": len(keys), "bytes": mean([k["bytes"] for k in keys]),
+            "strict": mean([k["strict_bytes"] for k in keys]),
+            "over": written / strict if strict else None}
+
+
+def bytes_rows(res):
+    rows = []
+    for form, _ in FORMS:
+        ours_s = res["bytes"][form]["ours"]
+        peer_s = res["bytes"][form]["dialog"]
+        for group, label in [("move", "highlight move"), ("type", "typed character"),
+                             ("full repaint", "full repaint: first frame"),
+                             ("skip title", "the bar after the title (ours only)")]:
+            o = group_bytes(ours_s, group)
+            d = group_bytes(peer_s, group) if group != "skip title" else {}
+            rows.append(("%s: %s" % (form, label), fmt(o["bytes"], "B"), fmt(o["strict"], "B"),
+                         fmt(o["over"], "x"), fmt(d.get("bytes"), "B"),
+                         fmt(d.get("strict"), "B"), fmt(d.get("over"), "x"),
+                         ratio(o["bytes"], d.get("bytes"))))
+    return rows
+
+
+BYTES_HEADER = ("bytes per key", "ours", "strict", "ours ÷ strict", "dialog", "strict",
+                "dialog ÷ strict", "ours ÷ dialog")
+
+
+def help_rows(steps):
+    rows = []
+    for n, step in enumerate(steps or [], 1):
+        rows.append(("step %d" % n, fmt(step["at_s"], "ms"), fmt(step["bytes"], "B"),
+                     fmt(step["strict_bytes"], "B"),
+                     ratio(step["bytes"], step["strict_bytes"])))
+    if steps:
+        written = sum(s["bytes"] for s in steps)
+        strict = sum(s["strict_bytes"] for s in steps)
+        rows.append(("all %d steps" % len(steps), fmt(steps[-1]["at_s"], "ms"),
+                     fmt(written, "B"), fmt(strict, "B"), ratio(written, strict)))
+    return rows
+
+
+HELP_HEADER = ("help screen (F1)", "after the key", "written", "strict", "written ÷ strict")
 
 
 def build_rows(res):
@@ -281,48 +545,58 @@ def build_rows(res):
     def row(name, ours, peer, unit, peer_label=None):
         rows.append((name, fmt(ours, unit), peer_label or fmt(peer, unit), ratio(ours, peer)))
 
-    ours_s = res.get("ours_sessions") or []
-    peer_s = res["dialog_sessions"]
-    om = key_figures(ours_s, "move") if ours_s else {}
-    pm = key_figures(peer_s, "move")
-    oa = key_figures(ours_s) if ours_s else {}
-    row("bytes per key, highlight move (%d moves)" % MOVES, om.get("bytes"), pm["bytes"], "B")
-    row("least bytes per key, highlight move (model)", om.get("least"), pm["least"], "B")
-    row("written / least, highlight move", om.get("over_least"), pm["over_least"], "x")
-    row("cells changed per key, highlight move", om.get("cells"), pm["cells"], "n")
-    row("bytes per key, whole session (%d keys)" % (oa.get("n", 0) // max(1, len(ours_s))),
-        oa.get("bytes"), None, "B")
-    row("written / least, whole session", oa.get("over_least"), None, "x")
-    row("latency median, highlight move", om.get("lat_median"), pm["lat_median"], "ms")
-    row("latency p99, highlight move", om.get("lat_p99"), pm["lat_p99"], "ms")
-    row("latency median, whole session (dialog: its moves)", oa.get("lat_median"),
-        pm["lat_median"], "ms")
-    row("latency p99, whole session (dialog: its moves)", oa.get("lat_p99"), pm["lat_p99"], "ms")
-    plain = [k["latency_s"] for s in ours_s for k in s["keys"]
-             if k["key"] not in ("Esc", "F1") and k["latency_s"] is not None]
-    row("latency p99, session keys but F1 and Esc (dialog: its moves)", p99(plain),
-        pm["lat_p99"], "ms")
-    esc_o = [k["latency_s"] for s in ours_s for k in s["keys"]
+    lat = res.get("latency") or {}
+    floor = lat.get("echo", {})
+    for kind, label in [("move", "highlight move"), ("type", "typed character")]:
+        f = floor.get(kind, [])
+        o = lat.get("ours", {}).get(kind, [])
+        d = lat.get("dialog", {}).get(kind, [])
+        for stat, fn in [("median", median), ("p99", p99)]:
+            fo, ff, fd = fn(o), fn(f), fn(d)
+            row("latency %s above the floor, %s (%d, %d samples)" % (stat, label, len(o), len(d)),
+                fo - ff if fo is not None and ff is not None else None,
+                fd - ff if fd is not None and ff is not None else None, "ms")
+        row("  the floor itself, %s %s: median, p99" % (label, "(key echo)"), median(f), p99(f),
+            "ms", peer_label="p99 " + fmt(p99(f), "ms"))
+    main = res["bytes"][MAIN_FORM]
+    helps = [s["help_steps"] for s in main["ours"] if s.get("help_steps")]
+    row("intended: the help box grows in %s steps 30 ms apart (to its last byte)"
+        % "/".join(sorted({str(len(h)) for h in helps})), median([h[-1]["at_s"] for h in helps]),
+        None, "ms", peer_label="—")
+    esc_o = [k["latency_s"] for s in main["ours"] for k in s["keys"]
+             if k["key"] == "Esc" and k["group"] != "end" and k["latency_s"] is not None]
+    esc_p = [k["latency_s"] for s in main["dialog"] for k in s["keys"]
              if k["key"] == "Esc" and k["latency_s"] is not None]
-    esc_p = [k["latency_s"] for s in peer_s for k in s["keys"]
-             if k["key"] == "Esc" and k["latency_s"] is not None]
-    row("latency median, a lone Esc", median(esc_o), median(esc_p), "ms")
+    row("intended: a lone Esc waits for a sequence (25 ms; ncurses' ESCDELAY)", median(esc_o),
+        median(esc_p), "ms")
+    counts = res.get("counts") or {}
+    for tool, unit in [("syscalls", "n1"), ("instructions", "n")]:
+        for kind, label in [("move", "highlight move"), ("type", "typed character")]:
+            o = counts.get("ours", {}).get(tool, {}).get(kind)
+            d = counts.get("dialog", {}).get(tool, {}).get(kind)
+            row("%s per key, %s" % ("system calls" if tool == "syscalls" else "instructions",
+                                    label), o, d, unit)
     idle_o = res.get("ours_idle") or {}
-    idle_p = res["dialog_idle"]["menu"]
-    for place in ["bar", "title box", "help", "About", "field"]:
-        o = idle_o.get(place)
-        row("idle CPU over %.0f s, %s (dialog: menu)" % (IDLE_S, place),
-            o and o["cpu_ms"], idle_p["cpu_ms"], "cpu")
-    for place in ["bar", "title box", "field"]:
-        o = idle_o.get(place)
-        row("idle wake-ups over %.0f s, %s (dialog: menu)" % (IDLE_S, place),
-            o and o["wakeups"], idle_p["wakeups"], "n")
-    row("start-up to first complete frame (median)",
-        median([s["startup_s"] for s in ours_s]),
-        median([s["startup_s"] for s in peer_s]), "ms")
+    idle_p = (res.get("dialog_idle") or {}).get("menu") or {}
+    for place, o in idle_o.items():
+        row("idle CPU over %.0f s, %s (dialog: menu)" % (IDLE_S, place), o["cpu_ms"],
+            idle_p.get("cpu_ms"), "cpu")
+    for place, o in idle_o.items():
+        row("idle wake-ups over %.0f s, %s (dialog: menu)" % (IDLE_S, place), o["voluntary"],
+            idle_p.get("voluntary"), "n")
+    st = res.get("startup") or {}
+    fo, fd, ff = median(st.get("ours")), median(st.get("dialog")), median(st.get("floor"))
+    row("start-up to first complete frame, median of %d" % len(st.get("ours") or []), fo, fd,
+        "ms")
+    row("  the floor: a static program that opens /dev/tty", ff, ff, "ms")
+    row("start-up above the floor", fo - ff if fo and ff else None,
+        fd - ff if fd and ff else None, "ms")
     row("peak resident memory (VmHWM)",
-        max((s["vm_hwm_kb"] or 0) for s in ours_s) if ours_s else None,
-        max((s["vm_hwm_kb"] or 0) for s in peer_s), "KiB")
+        max((s["vm_hwm_kb"] or 0) for s in main["ours"]),
+        max((s["vm_hwm_kb"] or 0) for s in main["dialog"]), "KiB")
+    row("proportional set size (Pss)",
+        max((s["pss_kb"] or 0) for s in main["ours"]),
+        max((s["pss_kb"] or 0) for s in main["dialog"]), "KiB")
     row("executable size, stripped (shared libraries not counted)",
         res.get("ours_size") and res["ours_size"] / 1024, res["dialog_size"] / 1024, "KiB")
     micro_res = res.get("micro") or {}
@@ -346,7 +620,7 @@ def build_rows(res):
 
 def print_table(rows, out, header=None):
     header = header or HEADER
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(4)]
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
 
     def line(r):
         return "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
@@ -362,50 +636,54 @@ HEADER = ("figure", "ours", "peer (dialog)", "ratio")
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--ours", help="the daltrove executable")
+    ap.add_argument("--ours", required=True, help="the daltrove executable")
+    ap.add_argument("--floors", required=True,
+                    help="the directory of key_echo and tty_floor (build-bench/bench)")
     ap.add_argument("--micro", help="the toolkit_bench executable")
-    ap.add_argument("--repeat", type=int, default=3, help="key sessions per program")
+    ap.add_argument("--repeat", type=int, default=3, help="key sessions per program, main form")
     ap.add_argument("--settle-ms", type=float, default=50.0, help="quiet time ending a frame")
     ap.add_argument("--micro-min-time", type=float, default=0.2)
     ap.add_argument("--no-idle", action="store_true", help="skip the idle measurements")
+    ap.add_argument("--no-counts", action="store_true", help="skip strace and callgrind")
     ap.add_argument("--window", help="the daltrove-window executable: its idle rows on Xvfb")
     ap.add_argument("--json", help="write every measurement here")
     args = ap.parse_args()
     settle = args.settle_ms / 1000.0
-    if shutil.which("dialog") is None:
-        sys.exit("bench: dialog is not installed (make bench installs it)")
-    ours = args.ours if args.ours and os.access(args.ours, os.X_OK) else None
-    res = {"term": ptydrive.TERM, "size": "%dx%d" % (ptydrive.COLUMNS, ptydrive.ROWS),
-           "settle_ms": args.settle_ms, "machine": platform.machine(),
-           "cpus": os.cpu_count(), "notes": []}
-    if ours is None:
-        res["notes"].append("our program was not found (%s): its column is empty" % args.ours)
-
-    # The sessions take turns, so that whatever else the machine does falls on both.
+    for tool in ["dialog", "strace", "valgrind"]:
+        if shutil.which(tool) is None:
+            sys.exit("bench: %s is not installed (make bench installs it)" % tool)
+    ours = args.ours
+    echo = os.path.join(args.floors, "key_echo")
+    floor = os.path.join(args.floors, "tty_floor")
+    res = {"size": "%dx%d" % (ptydrive.COLUMNS, ptydrive.ROWS), "settle_ms": args.settle_ms,
+           "machine": platform.machine(), "cpus": os.cpu_count(), "notes": [], "bytes": {}}
     res["load_before"] = os.getloadavg()
-    res["dialog_sessions"] = []
-    res["ours_sessions"] = []
-    for _ in range(args.repeat):
-        res["dialog_sessions"].append(dialog_session(settle))
-        if ours and "ours_failed" not in res:
-            try:
-                res["ours_sessions"].append(our_session(ours, settle))
-            except SessionError as e:
-                res["ours_failed"] = True
-                res["notes"].append("our session failed: %s" % e)
+
+    # The byte sessions take turns, so that whatever else the machine does falls on both.
+    for form, env in FORMS:
+        runs = args.repeat if form == MAIN_FORM else 1
+        res["bytes"][form] = {"ours": [], "dialog": [], "env": env}
+        for _ in range(runs):
+            res["bytes"][form]["dialog"].append(dialog_session(settle, env))
+            res["bytes"][form]["ours"].append(
+                our_session(ours, settle, env, steps=form == MAIN_FORM))
+    res["latency"] = {"echo": echo_latency(echo), "ours": our_latency(ours),
+                      "dialog": dialog_latency()}
+    res["startup"] = {"floor": [], "ours": [], "dialog": []}
+    for _ in range(STARTS):
+        res["startup"]["floor"] += startups([floor], lambda s: s.contains("ready"), settle)[:1]
+        res["startup"]["ours"] += startups([ours], title_shown, settle)[:1]
+        res["startup"]["dialog"] += startups(dialog_argv(), dialog_shown, settle)[:1]
+    if not args.no_counts:
+        res["counts"] = {"ours": {}, "dialog": {}}
+        for tool in TOOLS:
+            res["counts"]["ours"][tool] = our_counts(ours, tool)
+            res["counts"]["dialog"][tool] = dialog_counts(tool)
     if not args.no_idle:
         res["dialog_idle"] = dialog_idle(settle)
-        if ours:
-            try:
-                res["ours_idle"] = our_idle(ours, settle)
-            except SessionError as e:
-                res["notes"].append("our idle run failed: %s" % e)
-    else:
-        zero = {"cpu_ms": None, "wakeups": None}
-        res["dialog_idle"] = {"menu": zero}
+        res["ours_idle"] = our_idle(ours, settle)
     res["dialog_size"] = stripped_size(shutil.which("dialog"))
-    if ours:
-        res["ours_size"] = stripped_size(ours)
+    res["ours_size"] = stripped_size(ours)
     if args.micro:
         res["micro"] = micro(args.micro, args.micro_min_time)
     if args.window and not args.no_idle:
@@ -413,23 +691,39 @@ def main():
         if why:
             res["notes"].append("the window host was not measured: " + why)
 
-    for name in ["ours_sessions", "dialog_sessions"]:
-        for s in res.get(name) or []:
-            if s["unknown"]:
-                res["notes"].append("%s: sequences the emulator did not know: %s"
-                                    % (name.split("_")[0], s["unknown"]))
+    for form, _ in FORMS:
+        for who in ["ours", "dialog"]:
+            for s in res["bytes"][form][who]:
+                if s["unknown"]:
+                    res["notes"].append("%s, %s: sequences the emulator did not know: %s"
+                                        % (who, form, s["unknown"]))
     res["load_after"] = os.getloadavg()
-    forms = {name: sorted({f for s in res.get(name + "_sessions") or [] for f in s["colour_forms"]})
-             for name in ["ours", "dialog"]}
+    forms = []
+    for form, env in FORMS:
+        written = {who: "/".join(sorted({f for s in res["bytes"][form][who]
+                                         for f in s["colour_forms"]})) or "—"
+                   for who in ["ours", "dialog"]}
+        forms.append("%s (%s): ours %s, dialog %s" % (
+            form, " ".join("%s=%s" % kv for kv in env.items()), written["ours"],
+            written["dialog"]))
     print()
-    print("Terminal %s, %s, TERM=%s, COLORTERM unset; colours written: ours %s, dialog %s; "
-          "end of frame = %.0f ms of quiet; %d key sessions each, taking turns; %d CPUs, "
-          "load %.1f before, %.1f after"
-          % (res["size"], "LANG=C.UTF-8", res["term"], "/".join(forms["ours"]) or "—",
-             "/".join(forms["dialog"]) or "—", args.settle_ms, args.repeat, res["cpus"],
+    print("Terminal %s, LANG=C.UTF-8; end of frame = %.0f ms of quiet (%.0f ms in the latency "
+          "runs); %d CPUs, load %.1f before, %.1f after"
+          % (res["size"], args.settle_ms, LATENCY_SETTLE_S * 1e3, res["cpus"],
              res["load_before"][0], res["load_after"][0]))
-    print("ratio = ours / peer; lower is better in every row. Micro-benchmarks: median of 3,"
-          " peer = a plain copy of one 4000-byte screen in the same run.")
+    print("Colour forms written: " + "; ".join(forms))
+    print()
+    print_table(bytes_rows(res), sys.stdout, BYTES_HEADER)
+    print()
+    steps = next((s["help_steps"] for s in res["bytes"][MAIN_FORM]["ours"]
+                  if s.get("help_steps")), None)
+    if steps:
+        print_table(help_rows(steps), sys.stdout, HELP_HEADER)
+        print()
+    print("ratio = ours / peer; lower is better in every row. Latency: %d samples per kind of "
+          "key, less the key echo's figure of the same run. Counts per key: the difference of "
+          "two sessions %d keys apart. Micro-benchmarks: median of 3, peer = a plain copy of "
+          "one 4000-byte screen in the same run." % (LATENCY_KEYS, EXTRA_KEYS))
     print()
     print_table(build_rows(res), sys.stdout)
     if res.get("window_idle"):

@@ -5,8 +5,10 @@ End of frame: after a key the driver reads until the program has been quiet for 
 settle time (50 ms unless told); the frame that answers the key ends with the last byte
 before that silence, and its latency runs from the write of the key to that byte.
 Processor time comes from the kernel's per-thread run time (/proc/PID/task/*/schedstat,
-nanoseconds) with the tick counts of /proc/PID/stat beside it; peak resident memory from
-the child's resource usage when it has ended (VmHWM while it runs).
+nanoseconds) with the tick counts of /proc/PID/stat beside it, wake-ups from its
+voluntary context switches; peak resident memory from VmHWM and the proportional set
+size from /proc/PID/smaps_rollup while it runs. Start-up is timed with the parsing of the
+frame left until the program is quiet.
 """
 
 import fcntl
@@ -18,7 +20,9 @@ import struct
 import termios
 import time
 
-from vtscreen import Screen, changed_cells, least_update_bytes
+import re
+
+from vtscreen import Screen, changed_cells, least_update_bytes, strict_update_bytes
 
 TERM = "xterm-256color"
 COLUMNS = 80
@@ -147,10 +151,11 @@ class Pty:
             self.screen.replies.clear()
         return True
 
-    def quiet(self, burst, first_timeout=2.0, limit=15.0):
+    def quiet(self, burst, first_timeout=2.0, limit=15.0, settle=None):
         """Reads into burst until the program has been quiet for the settle time after
         its last byte, or first_timeout passed without a byte. Gives False when the
         program has gone."""
+        settle = self.settle if settle is None else settle
         start = now()
         while True:
             t = now()
@@ -159,7 +164,7 @@ class Pty:
                 if wait <= 0:
                     return True
             else:
-                wait = burst.last_at + self.settle - t
+                wait = burst.last_at + settle - t
                 if wait <= 0:
                     return True
             if t - start > limit:
@@ -202,25 +207,68 @@ class Pty:
             return KEYS[name]
         return name.encode()  # a typed character
 
-    def press(self, name, first_timeout=2.0):
-        """Types one key and waits for its frame; gives a record of it."""
-        before = self.screen.snapshot()
+    def press(self, name, first_timeout=2.0, model=True):
+        """Types one key and waits for its frame; gives a record of it (without the byte
+        models when model is False, for the many keys of a latency run)."""
+        before = self.screen.snapshot() if model else None
         data = self.key_bytes(name)
-        faults = self.page_faults()
+        faults = self.page_faults() if model else None
         burst = Burst(now())
         os.write(self.fd, data)
         self.quiet(burst, first_timeout=first_timeout)
+        record = {"key": name, "bytes": burst.nbytes, "latency_s": burst.latency}
+        if not model:
+            return record
         after = self.screen.snapshot()
         faults_after = self.page_faults()
-        return {
-            "key": name,
-            "bytes": burst.nbytes,
-            "latency_s": burst.latency,
+        record.update({
             "changed_cells": changed_cells(before, after),
             "least_bytes": least_update_bytes(before, after),
+            "strict_bytes": strict_update_bytes(before, after),
             "page_faults": None if faults is None or faults_after is None
             else faults_after - faults,
-        }
+        })
+        return record
+
+    def press_steps(self, name, gap=0.010, first_timeout=2.0):
+        """Types one key whose answer comes in steps (an animation): a step ends with a gap
+        of quiet, the last with the settle time's. The bytes are kept with the time they
+        came and parsed once the answer is over, so that parsing never makes the driver
+        late and two steps run together. Gives each step's bytes, strict limit and time
+        since the key."""
+        sent = now()
+        os.write(self.fd, self.key_bytes(name))
+        chunks = []
+        end = sent + first_timeout
+        while True:
+            wait = end - now() if not chunks else chunks[-1][0] + self.settle - now()
+            if wait <= 0:
+                break
+            ready, _, _ = select.select([self.fd], [], [], wait)
+            if not ready:
+                continue
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                break
+            if not data:
+                break
+            chunks.append((now(), data))
+        steps = []
+        before = self.screen.snapshot()
+        for n, (at, data) in enumerate(chunks):
+            self.total_bytes += len(data)
+            self.screen.feed(data)
+            if n > 0 and at - chunks[n - 1][0] < gap:
+                steps[-1]["bytes"] += len(data)
+                steps[-1]["at_s"] = at - sent
+            else:
+                steps.append({"bytes": len(data), "at_s": at - sent})
+            if n + 1 == len(chunks) or chunks[n + 1][0] - at >= gap:
+                after = self.screen.snapshot()
+                steps[-1]["strict_bytes"] = strict_update_bytes(before, after)
+                before = after
+        return steps
 
     # --- The process -----------------------------------------------------------------
 
@@ -231,10 +279,12 @@ class Pty:
 
     def idle(self, seconds):
         """Lets the program wait for the given time; gives its processor time over it."""
+        vol0, invol0 = self.wakeups()
         ns0, ticks0, sw0 = self.cpu()
         t0 = now()
         written = self.drain(seconds)
         ns1, ticks1, sw1 = self.cpu()
+        vol1, invol1 = self.wakeups()
         elapsed = now() - t0
         hz = os.sysconf("SC_CLK_TCK")
         return {
@@ -242,6 +292,8 @@ class Pty:
             "cpu_ms": (ns1 - ns0) / 1e6,
             "cpu_ms_ticks": (ticks1 - ticks0) * 1000.0 / hz,
             "wakeups": sw1 - sw0,
+            "voluntary": vol1 - vol0,
+            "involuntary": invol1 - invol0,
             "bytes": written,
         }
 
@@ -253,6 +305,35 @@ class Pty:
         except (FileNotFoundError, ProcessLookupError):
             return None
         return int(fields[7]) + int(fields[9])  # minflt, majflt
+
+    def wakeups(self):
+        """The program's voluntary context switches (each a sleep it woke from) and its
+        involuntary ones (preemptions), over its threads."""
+        voluntary = involuntary = 0
+        task_dir = "/proc/%d/task" % self.pid
+        for tid in os.listdir(task_dir):
+            try:
+                with open("%s/%s/status" % (task_dir, tid)) as f:
+                    for line in f:
+                        if line.startswith("voluntary_ctxt_switches"):
+                            voluntary += int(line.split()[1])
+                        elif line.startswith("nonvoluntary_ctxt_switches"):
+                            involuntary += int(line.split()[1])
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+        return voluntary, involuntary
+
+    def pss_kb(self):
+        """The proportional set size: resident pages, each shared one divided among the
+        processes that map it."""
+        try:
+            with open("/proc/%d/smaps_rollup" % self.pid) as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        return int(line.split()[1])
+        except FileNotFoundError:
+            pass
+        return None
 
     def vm_hwm_kb(self):
         try:
@@ -292,3 +373,54 @@ class Pty:
     @property
     def peak_rss_kb(self):
         return None if self.rusage is None else self.rusage.ru_maxrss
+
+
+# What a program asks the terminal at start-up: device attributes, a status or cursor
+# report, the keyboard protocol's flags, a mode.
+QUERY = re.compile(rb"\x1b\[(?:[?>]?[0-9;]*[cnu]|\?[0-9]+\$p)")
+
+
+def startup(argv, predicate, env=None, settle=SETTLE_S, timeout=10.0):
+    """Starts a program and times it from just before the fork to the byte that completes
+    its first frame (predicate holds), with the driver's own reading out of it: what comes
+    is kept with the time it came and parsed only once the program is quiet, but for the
+    bytes that ask the terminal something, parsed and answered at once. Gives the seconds
+    (None when no such frame came) and the running Pty."""
+    p = Pty(argv, env=env, settle=settle)
+    chunks = []  # (time, bytes), the first `parsed` of them fed to the screen
+    parsed = 0
+    end = now() + timeout
+    last = None
+    while now() < end:
+        wait = end - now() if last is None else last + settle - now()
+        if wait <= 0:
+            # Quiet: the chunk after which the frame is complete, if it is.
+            for at, data in chunks[parsed:]:
+                p.screen.feed(data)
+                parsed += 1
+                if predicate(p.screen):
+                    return at - p.started_at, p
+            last = None
+            continue
+        ready, _, _ = select.select([p.fd], [], [], wait)
+        if not ready:
+            continue
+        try:
+            data = os.read(p.fd, 65536)
+        except OSError:
+            data = b""
+        at = now()
+        if not data:
+            break
+        last = at
+        chunks.append((at, data))
+        if QUERY.search(data):
+            for _, pending in chunks[parsed:]:
+                p.screen.feed(pending)
+            parsed = len(chunks)
+            if p.screen.replies:
+                os.write(p.fd, bytes(p.screen.replies))
+                p.screen.replies.clear()
+            if predicate(p.screen):
+                return at - p.started_at, p
+    return None, p

@@ -609,3 +609,159 @@ def least_update_bytes(before, after):
     if avis != bvis:
         total += len("\x1b[?25h")
     return total
+
+
+# --- The strict limit --------------------------------------------------------------------
+
+_OFF_CODES = [(BOLD | DIM, "22"), (ITALIC, "23"), (UNDERLINE, "24"), (BLINK, "25"),
+              (REVERSE, "27"), (INVISIBLE, "28")]
+_SHOWN_ON_BLANK = UNDERLINE | REVERSE  # the flags a blank shows
+
+
+def _blank(cell):
+    return cell[0] == " "
+
+
+def _look(cell):
+    """What a cell shows: a blank only its background (its foreground in reverse video),
+    its underline and its reverse; anything else all of it."""
+    ch, fg, bg, flags = cell
+    if ch == " ":
+        return (" ", fg if flags & REVERSE else bg, flags & _SHOWN_ON_BLANK)
+    return cell
+
+
+def _csi_len(n):
+    return 3 + (len(str(n)) if n != 1 else 0)
+
+
+def _sgr(pen, cell):
+    """The bytes of the shortest SGR that lets pen (fg, bg, flags) draw cell, and the pen
+    after it. A blank needs only the colour it shows and the flags a blank shows."""
+    ch, fg, bg, flags = cell
+    pfg, pbg, pflags = pen
+    if ch == " ":
+        mask = _SHOWN_ON_BLANK
+        need_fg, need_bg = (True, False) if flags & REVERSE else (False, True)
+    else:
+        mask = ~0
+        need_fg = need_bg = True
+    want_flags = flags & mask
+    best = None
+    # Changing the flags one by one from the pen, or a reset and the flags from nothing.
+    for reset in (False, True):
+        params = ["0"] if reset else []
+        base_fg, base_bg, base_flags = (DEFAULT, DEFAULT, 0) if reset else pen
+        keep = base_flags & ~mask  # flags a blank does not show stay as they are
+        new_flags = want_flags | keep
+        for bit, code in _OFF_CODES:
+            if base_flags & bit and not new_flags & bit:
+                params.append(code)
+        params += [p for bit, p in _FLAG_PARAMS if new_flags & bit and not base_flags & bit]
+        new_fg, new_bg = base_fg, base_bg
+        if need_fg and base_fg != fg:
+            params += _colour_params(fg, False)
+            new_fg = fg
+        if need_bg and base_bg != bg:
+            params += _colour_params(bg, True)
+            new_bg = bg
+        cost = 0 if not params else len("\x1b[" + ";".join(params) + "m")
+        if best is None or cost < best[0]:
+            best = (cost, (new_fg, new_bg, new_flags))
+    return best
+
+
+def _move_len(cx, cy, x, y):
+    """The shortest move from (cx, cy), either unknown (None), to (x, y): a position, a
+    move along the row, or to the start of a row below."""
+    if (cx, cy) == (x, y):
+        return 0
+    best = _cup_len(x, y) if x else len("\x1b[%dH" % (y + 1))
+    if cy == y and cx is not None:
+        best = min(best, _csi_len(abs(x - cx)))
+    elif cy is not None and y > cy and x == 0:
+        best = min(best, _csi_len(y - cy))
+    return best
+
+
+def _strict_rows(rows_b, rows_a, cursor, pen):
+    """The bytes of the rows' changes from the cursor and pen given; the cursor and pen
+    after them."""
+    total = 0
+    cx, cy = cursor
+    columns = len(rows_a[0]) if rows_a else 0
+    for y, (rb, ra) in enumerate(zip(rows_b, rows_a)):
+        shown = [_look(c) for c in rb]
+        want = [_look(c) for c in ra]
+        changed = [x for x in range(columns) if shown[x] != want[x]]
+        if not changed:
+            continue
+        nxt = 0
+        while nxt < len(changed):
+            x = changed[nxt]
+            cell = ra[x]
+            # Reached by the shortest move, or by writing the unchanged cells between.
+            move = _move_len(cx, cy, x, y)
+            if cy == y and cx is not None and cx < x:
+                bridge, bpen = 0, pen
+                for gx in range(cx, x):
+                    cost, bpen = _sgr(bpen, ra[gx])
+                    bridge += cost + len(ra[gx][0].encode())
+                if bridge + _sgr(bpen, cell)[0] < move + _sgr(pen, cell)[0]:
+                    move, pen = bridge, bpen
+            total += move
+            cx, cy = x, y
+            # The run of cells that look like this one, as far as its last changed cell.
+            end = x + 1
+            last = end
+            while end < columns and want[end] == want[x] and ra[end][0] == cell[0]:
+                end += 1
+                if shown[end - 1] != want[end - 1]:
+                    last = end
+            n = last - x
+            sgr, wpen = _sgr(pen, cell)
+            glyph = len(cell[0].encode())
+            write = sgr + min(n * glyph, glyph + (_csi_len(n - 1) if n > 1 else 0))
+            following = [c for c in changed if c >= last]
+            after_write = _move_len(last, y, following[0], y) if following else 0
+            choice = (write, wpen, last)
+            if _blank(cell):
+                esgr, epen = _sgr(pen, cell)
+                erase = esgr + _csi_len(n)
+                after_erase = _move_len(x, y, following[0], y) if following else 0
+                if erase + after_erase < write + after_write:
+                    choice = (erase, epen, x)
+            total += choice[0]
+            pen, cx = choice[1], choice[2]
+            while nxt < len(changed) and changed[nxt] < last:
+                nxt += 1
+    return total, (cx, cy), pen
+
+
+def strict_update_bytes(before, after):
+    """The strict limit: the bytes a renderer needs that moves the cursor by the shortest
+    of a position and the relative moves, rewrites the cells between where that is
+    shorter, repeats a run of one cell (REP), erases blank runs in the current background
+    (ECH), may clear the whole screen in one background first (ED with bce), and leaves
+    the pen's halves that a blank does not show as they are.
+
+    The model starts where the terminal stands: its cursor and its rendition. The cursor
+    costs a move when it must end elsewhere, and a show or hide when that changes.
+    """
+    rows_b, (bx, by, bvis), rendition = before
+    rows_a, (ax, ay, avis), _ = after
+    pen0 = (rendition[1], rendition[2], rendition[3])
+    total, (cx, cy), _ = _strict_rows(rows_b, rows_a, (bx, by), pen0)
+    # A clear in the background of some of the blanks to come, then the rest.
+    backgrounds = {c[2] for row in rows_a for c in row if c[0] == " " and not c[3] & REVERSE}
+    for bg in backgrounds:
+        sgr, pen = _sgr(pen0, (" ", DEFAULT, bg, 0))
+        cleared = [[(" ", DEFAULT, bg, 0)] * len(row) for row in rows_a]
+        cost, cursor, _ = _strict_rows(cleared, rows_a, (bx, by), pen)
+        if sgr + 4 + cost < total:
+            total, (cx, cy) = sgr + 4 + cost, cursor
+    if avis and (cx, cy) != (ax, ay):
+        total += _move_len(cx, cy, ax, ay)
+    if avis != bvis:
+        total += len("\x1b[?25h")
+    return total
