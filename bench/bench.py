@@ -155,9 +155,11 @@ def our_session(ours, settle, env, steps=False):
             press(ch, "type")
         press("Enter", "convert")
         expect(p, value.lstrip("0") + " ", "a conversion")
-    help_steps = None
+    help_steps = help_wakeups = None
     if steps:
+        woken = p.wakeups()[0]
         help_steps = p.press_steps("F1")
+        help_wakeups = p.wakeups()[0] - woken
     else:
         press("F1", "help")
     expect(p, "Navigate the menus", "help")
@@ -168,7 +170,8 @@ def our_session(ours, settle, env, steps=False):
     press("Esc", "end")
     status = p.finish()
     return {"keys": keys, "vm_hwm_kb": hwm, "pss_kb": pss, "status": status,
-            "help_steps": help_steps, "colour_forms": sorted(p.screen.colour_forms),
+            "help_steps": help_steps, "help_wakeups": help_wakeups,
+            "colour_forms": sorted(p.screen.colour_forms),
             "unknown": p.screen.unknown}
 
 
@@ -563,6 +566,9 @@ def build_rows(res):
     row("intended: the help box grows in %s steps 30 ms apart (to its last byte)"
         % "/".join(sorted({str(len(h)) for h in helps})), median([h[-1]["at_s"] for h in helps]),
         None, "ms", peer_label="—")
+    row("wake-ups while the help box grows (F1), median",
+        median([s["help_wakeups"] for s in main["ours"] if s.get("help_wakeups") is not None]),
+        None, "n", peer_label="—")
     esc_o = [k["latency_s"] for s in main["ours"] for k in s["keys"]
              if k["key"] == "Esc" and k["group"] != "end" and k["latency_s"] is not None]
     esc_p = [k["latency_s"] for s in main["dialog"] for k in s["keys"]
