@@ -426,7 +426,10 @@ void Renderer::Clear(std::string& out, const Frame& frame, bool mono, bool blink
   Shown erased = mono ? Shown{' ', MonoBase + Normal} : Unknown;
   out += "\x1b[0";
   pen_.style = mono ? MonoBase + Normal : PenReset;
-  if (!mono && encodings_.eraseInColour) {
+  // Only where the frame fills the terminal: around a centred frame the terminal keeps
+  // its own background.
+  bool fills = termColumns_ == frame.columns && termRows_ == frame.rows;
+  if (!mono && encodings_.eraseInColour && fills) {
     int count[8] = {};
     for (size_t i = 0; i < cells; ++i) {
       Shown cell = Appearance(frame.cells[2 * i], frame.cells[2 * i + 1], false, blinkVisible);

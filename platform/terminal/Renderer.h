@@ -95,7 +95,7 @@ class Renderer {
   void AppendGlyph(std::string& out, uint8_t ch, Charset& charset) const;
   void AppendCell(std::string& out, const Shown& cell, Pen& pen) const;
   // Clears the terminal for a whole redraw, in the background most blanks of the frame
-  // have where the terminal erases in colour.
+  // have where the terminal erases in colour and the frame fills it.
   void Clear(std::string& out, const Frame& frame, bool mono, bool blinkVisible);
   // The shortest cursor move from (fromColumn, fromRow) to a cell: a position, a move
   // along the row or to the start of a row below. A column of -1 is not known.

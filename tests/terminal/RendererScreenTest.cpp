@@ -115,6 +115,16 @@ class Checker {
         }
       }
     }
+    // Around a centred frame the terminal keeps its own blank cells.
+    for (int row = 0; row < setup_.rows; ++row) {
+      for (int column = 0; column < setup_.columns; ++column) {
+        bool inside = column >= left && column < left + 80 && row >= top && row < top + 25;
+        if (inside) continue;
+        ASSERT_EQ(terminal.At(column, row), U' ') << "column " << column << ", row " << row;
+        ASSERT_EQ(Describe(terminal.LookAt(column, row)), Describe(Look{}))
+            << "column " << column << ", row " << row;
+      }
+    }
     ASSERT_EQ(terminal.Unknown(), 0) << "a sequence the terminal does not know";
   }
 
