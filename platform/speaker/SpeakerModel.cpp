@@ -53,6 +53,30 @@ const Kernel& ImpulseKernel() {
   return kernel;
 }
 
+// e^x by its series, halved until the series is short and squared back: the filter's one
+// coefficient is all that needs it, and without exp and round the terminal program maps
+// no libm, whose loading costs more memory than the whole screen model.
+double Exp(double x) {
+  int halvings = 0;
+  while (x < -0.5 || x > 0.5) {
+    x /= 2;
+    ++halvings;
+  }
+  double term = 1.0;
+  double sum = 1.0;
+  for (int n = 1; n <= 20; ++n) {
+    term *= x / n;
+    sum += term;
+  }
+  while (halvings-- > 0) sum *= sum;
+  return sum;
+}
+
+// Rounded half away from zero, for values well within the range of int64_t.
+double Round(double x) {
+  return static_cast<double>(static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5));
+}
+
 uint64_t UsToTicks(uint64_t us) {
   return us / Million * PitClockHz + us % Million * PitClockHz / Million;
 }
@@ -61,7 +85,7 @@ uint64_t UsToTicks(uint64_t us) {
 
 SpeakerModel::SpeakerModel(uint32_t sampleRate)
     : sampleRate_(sampleRate),
-      coneCoefficient_(1.0 - std::exp(-2 * std::numbers::pi * ConeCutoffHz / sampleRate)) {
+      coneCoefficient_(1.0 - Exp(-2 * std::numbers::pi * ConeCutoffHz / sampleRate)) {
   ImpulseKernel();
 }
 
@@ -137,7 +161,7 @@ void SpeakerModel::Render(int16_t* out, size_t count) {
     cone1_ += a * (level_ - cone1_);
     cone2_ += a * (cone1_ - cone2_);
     if (level_ == 0.0 && std::abs(cone1_) + std::abs(cone2_) < 1e-9) cone1_ = cone2_ = 0.0;
-    double sample = std::round(cone2_ * Amplitude);
+    double sample = Round(cone2_ * Amplitude);
     out[i] = static_cast<int16_t>(std::clamp(sample, -32767.0, 32767.0));
   }
   deltas_.erase(deltas_.begin(), deltas_.begin() + static_cast<std::ptrdiff_t>(count));
