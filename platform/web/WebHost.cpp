@@ -96,14 +96,13 @@ uint64_t WebHost::RealUs() const {
 }
 
 uint64_t WebHost::NowUs() {
-  return RealUs() + debtUs_;
+  return debt_.NowUs(RealUs());
 }
 
 void WebHost::PassUs(uint32_t us) {
-  debtUs_ += us;
-  if (debtUs_ < DebtLimitUs) return;
-  Pump(RealUs() + debtUs_, false, false);
-  debtUs_ = 0;
+  if (!debt_.Add(us)) return;
+  Pump(debt_.SettleUntil(RealUs()), false, false);
+  debt_.Settled();
 }
 
 void WebHost::Poll() {
@@ -116,11 +115,10 @@ void WebHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
     // is not waited off later while a key is being answered.
     uint64_t startUs = RealUs();
     Pump(UINT64_MAX, wakeOnInput, true);
-    debtUs_ -= std::min(debtUs_, RealUs() - startUs);
+    debt_.PayIdle(RealUs() - startUs);
     return;
   }
-  uint64_t realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
-  Pump(realDeadline, wakeOnInput, true);
+  Pump(debt_.RealDeadline(deadlineUs), wakeOnInput, true);
 }
 
 void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/CostDebt.h"
 #include "platform/Host.h"
 #include "platform/speaker/ToneSchedule.h"
 #include "platform/web/PageKeyboard.h"
@@ -17,7 +18,6 @@ namespace daltrove {
 
 class WebHost final : public Host {
  public:
-  static constexpr uint64_t DebtLimitUs = 2'000;     // emulated cost waited off beyond this
   static constexpr uint64_t AudioLeadUs = 40'000;    // an effect starts this far ahead of the audio
   static constexpr uint64_t AudioSlackUs = 250'000;  // room for a whole sweep handed over at once
 
@@ -70,7 +70,7 @@ class WebHost final : public Host {
   PageScreen screen_;
   ToneSchedule schedule_{AudioLeadUs, AudioSlackUs};
   double startMs_;                // the page's clock when the host started
-  uint64_t debtUs_ = 0;           // emulated cost not yet waited off
+  CostDebt debt_;                 // the emulated cost run up on top of real time
   bool running_ = false;          // a run of the program is on
   bool flagsDue_ = false;         // the run's flag word has not been set yet
   bool holding_ = false;          // a flag change went in: the rest waits for the next wait

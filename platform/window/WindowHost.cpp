@@ -120,14 +120,13 @@ uint64_t WindowHost::RealUs() const {
 }
 
 uint64_t WindowHost::NowUs() {
-  return RealUs() + debtUs_;
+  return debt_.NowUs(RealUs());
 }
 
 void WindowHost::PassUs(uint32_t us) {
-  debtUs_ += us;
-  if (debtUs_ < DebtLimitUs) return;
-  Pump(RealUs() + debtUs_, false, true);
-  debtUs_ = 0;
+  if (!debt_.Add(us)) return;
+  Pump(debt_.SettleUntil(RealUs()), false, true);
+  debt_.Settled();
 }
 
 // Held-back keys wait for the next wait: the program looks at the flags in between.
@@ -140,11 +139,10 @@ void WindowHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
     // Waiting for input only: the real time spent idle pays the emulated cost off.
     uint64_t startUs = RealUs();
     Pump(UINT64_MAX, wakeOnInput, true);
-    debtUs_ -= std::min(debtUs_, RealUs() - startUs);
+    debt_.PayIdle(RealUs() - startUs);
     return;
   }
-  uint64_t realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
-  Pump(realDeadline, wakeOnInput, true);
+  Pump(debt_.RealDeadline(deadlineUs), wakeOnInput, true);
 }
 
 void WindowHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {

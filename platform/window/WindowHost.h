@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CostDebt.h"
 #include "platform/Host.h"
 #include "platform/Rasteriser.h"
 #include "platform/speaker/Speaker.h"
@@ -24,8 +25,7 @@ namespace daltrove {
 
 class WindowHost final : public Host {
  public:
-  static constexpr uint64_t DebtLimitUs = 2'000;  // emulated cost slept off beyond this
-  static constexpr int PictureColumns = 80;       // the window's size is the 80x25 picture's
+  static constexpr int PictureColumns = 80;  // the window's size is the 80x25 picture's
   static constexpr int PictureRows = 25;
 
   // Opens the window at the largest whole multiple of the picture that fits the display;
@@ -104,7 +104,7 @@ class WindowHost final : public Host {
   bool fullScreen_ = false;
 
   uint64_t startUs_ = 0;  // the monotonic clock at start
-  uint64_t debtUs_ = 0;   // emulated cost not yet slept off
+  CostDebt debt_;         // the emulated cost run up on top of real time
 
   bool closeAsked_ = false;  // the close button
   bool ending_ = false;      // the error box waits for a key
