@@ -128,7 +128,7 @@ std::string LinuxPaletteSequence() {
 }
 
 Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const {
-  bool hidden = (attr & 0x80) != 0 && !blinkVisible;
+  bool hidden = (attr & BlinkAttr) != 0 && !blinkVisible;
   if (ch == 0 || hidden) ch = ' ';
   if (!mono) {
     if (ch == ' ') return {ch, static_cast<uint16_t>(BlankStyle | (attr & 0x70))};
@@ -497,7 +497,7 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
     bool blink = false;
     for (int column = 0; column < frame.columns; ++column) {
       uint8_t attr = bytes[2 * column + 1];
-      blink = blink || (attr & 0x80) != 0;
+      blink = blink || (attr & BlinkAttr) != 0;
       want_[static_cast<size_t>(column)] = Appearance(bytes[2 * column], attr, mono, blinkVisible);
     }
     rowBlink_[r] = blink;

@@ -152,20 +152,19 @@ std::unique_ptr<Speaker> TerminalHost::ConsoleTone() {
 }
 
 uint64_t TerminalHost::NowUs() {
-  return RealUs() + debtUs_;
+  return debt_.NowUs(RealUs());
 }
 
 void TerminalHost::PassUs(uint32_t us) {
-  debtUs_ += us;
-  if (debtUs_ - delayUs_ < DebtLimitUs) return;
-  Pump(RealUs() + debtUs_, false, true);
-  debtUs_ = delayUs_ = 0;
+  if (!debt_.Add(us)) return;
+  Pump(debt_.SettleUntil(RealUs()), false, true);
+  debt_.Settled();
 }
 
 void TerminalHost::SleepOffDelays() {
-  if (delayUs_ == 0) return;
-  Pump(RealUs() + debtUs_, false, true);
-  debtUs_ = delayUs_ = 0;
+  if (!debt_.HasPutOff()) return;
+  Pump(debt_.SettleUntil(RealUs()), false, true);
+  debt_.Settled();
 }
 
 // Held-back events wait for the next wait: the program looks at the flags in between.
@@ -179,8 +178,7 @@ void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
     // that it is not slept off later while a key is being answered.
     uint64_t startUs = RealUs();
     Pump(UINT64_MAX, wakeOnInput, true);
-    debtUs_ -= std::min(debtUs_, RealUs() - startUs);
-    delayUs_ = std::min(delayUs_, debtUs_);
+    debt_.PayIdle(RealUs() - startUs);
     return;
   }
   uint64_t now = RealUs();
@@ -188,16 +186,13 @@ void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
     // No input wanted: the clock moves on to the deadline and the time is slept off before
     // the next change, unless a blink phase changes first.
     bool blinks = haveFrame_ && renderer_.HasBlink();
-    uint64_t emulatedNow = now + debtUs_;
-    if (deadlineUs <= emulatedNow) return;
-    if (!blinks || NextBlinkChangeUs(now) >= deadlineUs - debtUs_) {
-      delayUs_ += deadlineUs - emulatedNow;
-      debtUs_ += deadlineUs - emulatedNow;
+    if (deadlineUs <= debt_.NowUs(now)) return;
+    if (!blinks || NextBlinkChangeUs(now) >= debt_.RealDeadline(deadlineUs)) {
+      debt_.PutOff(deadlineUs, now);
       return;
     }
   }
-  uint64_t realDeadline = deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
-  Pump(realDeadline, wakeOnInput, true);
+  Pump(debt_.RealDeadline(deadlineUs), wakeOnInput, true);
 }
 
 void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {

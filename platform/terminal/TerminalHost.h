@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CostDebt.h"
 #include "platform/Host.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/terminal/KeyDecoder.h"
@@ -23,7 +24,6 @@ namespace daltrove {
 class TerminalHost final : public Host {
  public:
   static constexpr uint64_t QueryWaitUs = 100'000;   // for the terminal's answers at start
-  static constexpr uint64_t DebtLimitUs = 2'000;     // emulated cost slept off beyond this
   static constexpr uint64_t ConsolePollUs = 20'000;  // Linux console shift state, while waiting
 
   // Opens the controlling terminal and takes it over; null and a reason when there is none.
@@ -98,8 +98,7 @@ class TerminalHost final : public Host {
   int rows_ = 25;
 
   uint64_t startUs_ = 0;  // the monotonic clock at start
-  uint64_t debtUs_ = 0;   // how far the emulated clock is ahead of the real one
-  uint64_t delayUs_ = 0;  // the part of it that delays put off, slept off before a change
+  CostDebt debt_;         // how far the emulated clock is ahead of the real one
 
   bool kitty_ = false;         // kitty keyboard protocol flags pushed
   bool answered_ = false;      // the device-attributes answer came

@@ -32,5 +32,25 @@ TEST(CostDebt, DeadlinesComeEarlierByTheDebtAndIdleTimePaysIt) {
   EXPECT_EQ(debt.RealDeadline(10'000), 10'000u);
 }
 
+TEST(CostDebt, APutOffDelayMovesTheClockOnAndIsSleptOffWithTheCosts) {
+  CostDebt debt;
+  EXPECT_FALSE(debt.PutOff(500, 1000));  // already past
+  EXPECT_FALSE(debt.HasPutOff());
+  EXPECT_TRUE(debt.PutOff(31'000, 1000));
+  EXPECT_TRUE(debt.HasPutOff());
+  EXPECT_EQ(debt.NowUs(1000), 31'000u);
+  EXPECT_FALSE(debt.Add(1999));  // a put-off delay is not a cost that falls due
+  EXPECT_TRUE(debt.Add(1));
+  EXPECT_EQ(debt.SettleUntil(1000), 33'000u);
+  debt.Settled();
+  EXPECT_FALSE(debt.HasPutOff());
+  // Idle time pays the put-off part too, never below what is still owed.
+  debt.PutOff(11'000, 1000);
+  debt.PayIdle(4000);
+  EXPECT_EQ(debt.DebtUs(), 6000u);
+  debt.PayIdle(10'000);
+  EXPECT_FALSE(debt.HasPutOff());
+}
+
 }  // namespace
 }  // namespace daltrove
