@@ -18,34 +18,11 @@
 #include "platform/speaker/AudioSpeaker.h"
 #include "tests/speaker/AudibleHost.h"
 #include "tests/speaker/SoundTour.h"
+#include "tests/support/ScopedEnv.h"
 #include "ui/Toolkit.h"
 
 namespace daltrove {
 namespace {
-
-// Sets an environment variable for the life of the object (null: unset).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Everything written to standard output and standard error while it lives.
 class CapturedOutput {

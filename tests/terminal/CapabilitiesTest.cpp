@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/terminal/Capabilities.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace daltrove {
 namespace {
@@ -95,26 +96,6 @@ TEST(TerminfoColoursOf, ReadsBothFormats) {
   EXPECT_EQ(TerminfoColoursOf("not a terminfo file"), -1);
   EXPECT_EQ(TerminfoColoursOf(Entry(false, 8, 4).substr(0, 40)), -1);
 }
-
-// An environment variable set for the life of the object, then put back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A directory of the test's own, removed with everything in it.
 struct TemporaryDirectory {

@@ -49,13 +49,6 @@ class Cells {
   Frame frame_;
 };
 
-std::string Printable(const std::string& bytes) {
-  std::string text;
-  for (unsigned char c : bytes)
-    text += c == 0x1B ? std::string("\\e") : std::string(1, static_cast<char>(c));
-  return text;
-}
-
 // The renderer and a terminal that can do what it is told the terminal does.
 struct Setup {
   ColourTier tier;

@@ -43,13 +43,6 @@ class Screen {
   Frame frame_;
 };
 
-std::string Printable(const std::string& bytes) {
-  std::string text;
-  for (unsigned char c : bytes)
-    text += c == 0x1B ? std::string("\\e") : std::string(1, static_cast<char>(c));
-  return text;
-}
-
 size_t Count(const std::string& haystack, const std::string& needle) {
   size_t count = 0;
   for (size_t at = haystack.find(needle); at != std::string::npos;

@@ -10,6 +10,13 @@
 
 namespace daltrove {
 
+std::string Printable(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes)
+    text += c == 0x1B ? std::string("\\e") : std::string(1, static_cast<char>(c));
+  return text;
+}
+
 namespace {
 
 // The DEC special graphics set from 5Fh: blank, diamond, checkerboard, HT FF CR LF,

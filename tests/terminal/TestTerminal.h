@@ -11,6 +11,9 @@
 
 namespace daltrove {
 
+// The bytes with ESC shown as \e, for failure messages.
+std::string Printable(const std::string& bytes);
+
 // What the DEC special graphics set shows for a byte; the byte itself outside 5Fh-7Eh.
 char32_t DecGraphicsGlyph(char ch);
 
