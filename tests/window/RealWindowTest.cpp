@@ -31,10 +31,14 @@ void SleepMs(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The pictures the same session draws under the dummy driver: the conversion, help.
+// The pictures the same session draws under the dummy driver: the conversion, help; and
+// the conversion in both phases of the entry field's blinking cursor, since a grab of the
+// real window may fall in either.
 struct DummyPictures {
   Picture conversion;
   Picture help;
+  Picture conversionCursorOn;
+  Picture conversionCursorOff;
 };
 
 DummyPictures DrawnByTheDummyDriver() {
@@ -52,7 +56,13 @@ DummyPictures DrawnByTheDummyDriver() {
       {0, "Enter the value to convert.", "", nullptr,
        Join({Type("12"), Press(SDL_SCANCODE_RETURN)})},
       {0, "30.48 Centimetre(s)", "",
-       [&](const Frame&) { pictures.conversion = WindowPicture(host->Window()); },
+       [&](const Frame& frame) {
+         pictures.conversion = WindowPicture(host->Window());
+         int width = pictures.conversion.width;
+         int height = pictures.conversion.height;
+         pictures.conversionCursorOn = Framed(frame, {true, true}, width, height, 1, 0, 0);
+         pictures.conversionCursorOff = Framed(frame, {true, false}, width, height, 1, 0, 0);
+       },
        Press(SDL_SCANCODE_F1)},
       {0,
        "Navigate the menus.",
@@ -79,22 +89,26 @@ Picture Doubled(const Picture& picture) {
 
 // Grabs until the window shows expected (the cursor blinks, so not every grab can), and
 // gives the fewest differing pixels seen.
-size_t GrabUntilShown(XServer& x, uint64_t window, const Picture& expected,
+size_t GrabUntilShown(XServer& x, uint64_t window, const std::vector<Picture>& accepted,
                       const std::string& name) {
   size_t fewest = SIZE_MAX;
   Picture closest;
+  const Picture* nearest = &accepted.front();
   auto until = Clock::now() + std::chrono::milliseconds(GrabTimeoutMs);
   while (Clock::now() < until) {
     Picture seen = x.Grab(window);
-    size_t differing = DifferingPixels(seen, expected);
-    if (differing < fewest) {
-      fewest = differing;
-      closest = seen;
+    for (const Picture& expected : accepted) {
+      size_t differing = DifferingPixels(seen, expected);
+      if (differing < fewest) {
+        fewest = differing;
+        closest = seen;
+        nearest = &expected;
+      }
     }
-    if (differing == 0) break;
+    if (fewest == 0) break;
     SleepMs(40);
   }
-  if (fewest != 0) KeepForInspection(closest, expected, name);
+  if (fewest != 0) KeepForInspection(closest, *nearest, name);
   return fewest;
 }
 
@@ -135,11 +149,14 @@ TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
   keys({"space"});
   keys({"Return", "Down", "Down", "Down", "Return", "Return"});
   keys({"1", "2", "Return"});
-  EXPECT_EQ(GrabUntilShown(x, window, Doubled(dummy.conversion), "xvfb-conversion"), 0u);
+  // The dummy driver's picture, or the same screen in the cursor's other phase.
+  std::vector<Picture> conversion = {Doubled(dummy.conversion), Doubled(dummy.conversionCursorOn),
+                                     Doubled(dummy.conversionCursorOff)};
+  EXPECT_EQ(GrabUntilShown(x, window, conversion, "xvfb-conversion"), 0u);
   keys({"F1"});
-  EXPECT_EQ(GrabUntilShown(x, window, Doubled(dummy.help), "xvfb-help"), 0u);
+  EXPECT_EQ(GrabUntilShown(x, window, {Doubled(dummy.help)}, "xvfb-help"), 0u);
   keys({std::to_string(RightShiftKeycode)});
-  EXPECT_EQ(GrabUntilShown(x, window, Doubled(dummy.conversion), "xvfb-after-help"), 0u)
+  EXPECT_EQ(GrabUntilShown(x, window, conversion, "xvfb-after-help"), 0u)
       << "right Shift alone did not end help";
 
   x.CloseButton(window);

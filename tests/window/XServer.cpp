@@ -20,9 +20,13 @@ int ShiftOf(unsigned long mask) {
   return shift;
 }
 
-uint8_t Channel(unsigned long pixel, unsigned long mask) {
-  return static_cast<uint8_t>((pixel & mask) >> ShiftOf(mask));
-}
+// One colour channel of a pixel, by the image's mask for it and that mask's shift.
+struct Channel {
+  unsigned long mask;
+  int shift;
+  explicit Channel(unsigned long m) : mask(m), shift(ShiftOf(m)) {}
+  uint8_t Of(unsigned long pixel) const { return static_cast<uint8_t>((pixel & mask) >> shift); }
+};
 
 }  // namespace
 
@@ -41,11 +45,11 @@ Picture XServer::Grab(uint64_t window) {
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (image == nullptr) return picture;
   picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+  const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       unsigned long pixel = XGetPixel(image, x, y);
-      Rgb rgb{Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
-              Channel(pixel, image->blue_mask)};
+      Rgb rgb{red.Of(pixel), green.Of(pixel), blue.Of(pixel)};
       uint8_t colour = 16;
       for (uint8_t i = 0; i < 16; ++i) {
         if (CgaPalette[i] == rgb) colour = i;
