@@ -7,6 +7,7 @@
 #include "app/Dialog.h"
 #include "app/StartUp.h"
 #include "ui/FatalError.h"
+#include "ui/Toolkit.h"
 
 namespace daltrove {
 
@@ -22,6 +23,11 @@ void DaltroveMain() {
 void ResetAppState() {
   ResetStartUpState();
   ResetDialogState();
+}
+
+void ResetProgramState() {
+  ResetToolkitState();
+  ResetAppState();
 }
 
 }  // namespace daltrove

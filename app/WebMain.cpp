@@ -2,28 +2,18 @@
 // colour adapter, with Web Audio only under /S, and Daltrove runs on it. When it ends the
 // page offers to start it again, from the state at program load.
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
-#include "app/StartUp.h"
 #include "platform/Machine.h"
 #include "platform/web/WebHost.h"
-#include "ui/Keyboard.h"
-#include "ui/Menu.h"
-#include "ui/Screen.h"
-#include "ui/Windows.h"
 
 int main() {
   daltrove::WebHost host;
   for (;;) {
     daltrove::MachineConfig config;
     config.commandTail = host.CommandTail();
-    if (daltrove::SubstringPos("/S", daltrove::UpperCase(config.commandTail)) != 0) {
-      host.EnableSound();
-    }
-    daltrove::ResetMenuState();
-    daltrove::ResetScreenState();
-    daltrove::ResetWindowState();
-    daltrove::SoundOn = false;
-    daltrove::ResetAppState();
+    if (daltrove::WantsSound(config.commandTail)) host.EnableSound();
+    daltrove::ResetProgramState();
     host.BeginRun();
     daltrove::RunMachine(host, config, daltrove::DaltroveMain);
     host.AwaitRestart();

@@ -38,6 +38,19 @@ class CostDebt {
   uint64_t RealDeadline(uint64_t deadlineUs) const {
     return deadlineUs > debtUs_ ? deadlineUs - debtUs_ : 0;
   }
+  // A host's wait: pump(realDeadlineUs) waits in real time until that moment or, as the
+  // host was asked, until input comes. A wait for input only (deadlineUs UINT64_MAX) has
+  // the real time it took pay the debt off.
+  template <class RealClock, class Pump>
+  void Wait(uint64_t deadlineUs, RealClock realUs, Pump pump) {
+    if (deadlineUs == UINT64_MAX) {
+      uint64_t startUs = realUs();
+      pump(UINT64_MAX);
+      PayIdle(realUs() - startUs);
+      return;
+    }
+    pump(RealDeadline(deadlineUs));
+  }
   // idleUs of real time went by waiting for input.
   void PayIdle(uint64_t idleUs) {
     debtUs_ -= std::min(debtUs_, idleUs);

@@ -173,16 +173,8 @@ void TerminalHost::Poll() {
 }
 
 void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
-  if (deadlineUs == UINT64_MAX) {
-    // Waiting for input only: the real time spent idle pays the emulated cost off, so
-    // that it is not slept off later while a key is being answered.
-    uint64_t startUs = RealUs();
-    Pump(UINT64_MAX, wakeOnInput, true);
-    debt_.PayIdle(RealUs() - startUs);
-    return;
-  }
   uint64_t now = RealUs();
-  if (!wakeOnInput) {
+  if (!wakeOnInput && deadlineUs != UINT64_MAX) {
     // No input wanted: the clock moves on to the deadline and the time is slept off before
     // the next change, unless a blink phase changes first.
     bool blinks = haveFrame_ && renderer_.HasBlink();
@@ -192,7 +184,9 @@ void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
       return;
     }
   }
-  Pump(debt_.RealDeadline(deadlineUs), wakeOnInput, true);
+  debt_.Wait(
+      deadlineUs, [this] { return RealUs(); },
+      [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, wakeOnInput, true); });
 }
 
 void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {

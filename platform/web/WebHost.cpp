@@ -110,15 +110,9 @@ void WebHost::Poll() {
 }
 
 void WebHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
-  if (deadlineUs == UINT64_MAX) {
-    // Waiting for input only: the time spent idle pays the emulated cost off, so that it
-    // is not waited off later while a key is being answered.
-    uint64_t startUs = RealUs();
-    Pump(UINT64_MAX, wakeOnInput, true);
-    debt_.PayIdle(RealUs() - startUs);
-    return;
-  }
-  Pump(debt_.RealDeadline(deadlineUs), wakeOnInput, true);
+  debt_.Wait(
+      deadlineUs, [this] { return RealUs(); },
+      [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, wakeOnInput, true); });
 }
 
 void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {

@@ -135,14 +135,9 @@ void WindowHost::Poll() {
 }
 
 void WindowHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
-  if (deadlineUs == UINT64_MAX) {
-    // Waiting for input only: the real time spent idle pays the emulated cost off.
-    uint64_t startUs = RealUs();
-    Pump(UINT64_MAX, wakeOnInput, true);
-    debt_.PayIdle(RealUs() - startUs);
-    return;
-  }
-  Pump(debt_.RealDeadline(deadlineUs), wakeOnInput, true);
+  debt_.Wait(
+      deadlineUs, [this] { return RealUs(); },
+      [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, wakeOnInput, true); });
 }
 
 void WindowHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {

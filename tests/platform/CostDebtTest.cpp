@@ -32,6 +32,25 @@ TEST(CostDebt, DeadlinesComeEarlierByTheDebtAndIdleTimePaysIt) {
   EXPECT_EQ(debt.RealDeadline(10'000), 10'000u);
 }
 
+TEST(CostDebt, AWaitForInputOnlyIsPaidByItsRealTime) {
+  CostDebt debt;
+  debt.Add(1500);
+  uint64_t realUs = 10'000;
+  uint64_t waitedUntil = 0;
+  auto pump = [&](uint64_t until) {
+    waitedUntil = until;
+    realUs += 400;  // the wait took 400 us of real time
+  };
+  debt.Wait(
+      UINT64_MAX, [&] { return realUs; }, pump);
+  EXPECT_EQ(waitedUntil, UINT64_MAX);
+  EXPECT_EQ(debt.DebtUs(), 1100u);
+  debt.Wait(
+      20'000, [&] { return realUs; }, pump);
+  EXPECT_EQ(waitedUntil, 18'900u);  // the deadline, earlier by the debt
+  EXPECT_EQ(debt.DebtUs(), 1100u);  // a timed wait pays nothing
+}
+
 TEST(CostDebt, APutOffDelayMovesTheClockOnAndIsSleptOffWithTheCosts) {
   CostDebt debt;
   EXPECT_FALSE(debt.PutOff(500, 1000));  // already past

@@ -48,28 +48,25 @@ DummyPictures DrawnByTheDummyDriver() {
   std::unique_ptr<WindowHost> host = WindowHost::Open(VgaFont(), error);
   EXPECT_TRUE(host) << error;
   if (!host) return pictures;
-  std::vector<Step> steps = {
-      {3500, "", "", nullptr, Press(SDL_SCANCODE_SPACE, ' ', " ")},
-      {0, "Fuel use", "", nullptr,
-       Join({Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_DOWN),
-             Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_RETURN)})},
-      {0, "Enter the value to convert.", "", nullptr,
-       Join({Type("12"), Press(SDL_SCANCODE_RETURN)})},
-      {0, "30.48 Centimetre(s)", "",
-       [&](const Frame& frame) {
-         pictures.conversion = WindowPicture(host->Window());
-         int width = pictures.conversion.width;
-         int height = pictures.conversion.height;
-         pictures.conversionCursorOn = Framed(frame, {true, true}, width, height, 1, 0, 0);
-         pictures.conversionCursorOff = Framed(frame, {true, false}, width, height, 1, 0, 0);
-       },
-       Press(SDL_SCANCODE_F1)},
-      {0,
-       "Navigate the menus.",
-       "",
-       [&](const Frame&) { pictures.help = WindowPicture(host->Window()); },
-       {SDL_Event{SDL_QUIT}}},
-  };
+  std::vector<Step> steps = ToTwelveInches();
+  steps.insert(
+      steps.end(),
+      {
+          {0, "30.48 Centimetre(s)", "",
+           [&](const Frame& frame) {
+             pictures.conversion = WindowPicture(host->Window());
+             int width = pictures.conversion.width;
+             int height = pictures.conversion.height;
+             pictures.conversionCursorOn = Framed(frame, {true, true}, width, height, 1, 0, 0);
+             pictures.conversionCursorOff = Framed(frame, {true, false}, width, height, 1, 0, 0);
+           },
+           Press(SDL_SCANCODE_F1)},
+          {0,
+           "Navigate the menus.",
+           "",
+           [&](const Frame&) { pictures.help = WindowPicture(host->Window()); },
+           {SDL_Event{SDL_QUIT}}},
+      });
   UserAtWindow user(*host, steps);
   FreshProgram();
   RunMachine(user, MachineConfig{}, DaltroveMain);

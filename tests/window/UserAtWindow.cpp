@@ -12,7 +12,6 @@
 #include "app/Program.h"
 #include "platform/Display.h"
 #include "tools/screenshots/PngPicture.h"
-#include "ui/Toolkit.h"
 
 namespace daltrove {
 
@@ -67,9 +66,19 @@ void UserAtWindow::End(const Frame& frame, const Ending& ending) {
   window_.End(frame, ending);
 }
 
+std::vector<Step> ToTwelveInches() {
+  return {
+      {3500, "", "", nullptr, Press(SDL_SCANCODE_SPACE, ' ', " ")},
+      {0, "Fuel use", "", nullptr,
+       Join({Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_DOWN),
+             Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_RETURN)})},
+      {0, "Enter the value to convert.", "", nullptr,
+       Join({Type("12"), Press(SDL_SCANCODE_RETURN)})},
+  };
+}
+
 void FreshProgram() {
-  ResetToolkitState();
-  ResetAppState();
+  ResetProgramState();
 }
 
 SDL_Event KeyEvent(uint32_t type, SDL_Scancode scancode, SDL_Keycode keycode) {

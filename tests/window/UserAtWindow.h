@@ -66,6 +66,11 @@ std::vector<SDL_Event> Press(SDL_Scancode scancode, SDL_Keycode keycode = 0,
                              const char* text = nullptr);
 std::vector<SDL_Event> Type(const std::string& digitsAndLetters);
 std::vector<SDL_Event> Join(std::initializer_list<std::vector<SDL_Event>> parts);
+
+// The steps of a user who skips the title box, opens the dialog of inches and centimetres
+// (Length, row 4, Imperial to Metric) and converts 12; a step that waits for "30.48
+// Centimetre(s)" comes next.
+std::vector<Step> ToTwelveInches();
 SDL_Event KeyEvent(uint32_t type, SDL_Scancode scancode, SDL_Keycode keycode = 0);
 
 // What a window shows, as colour numbers: 16 for a pixel of none of the sixteen colours.

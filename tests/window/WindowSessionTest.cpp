@@ -73,44 +73,42 @@ TEST(WindowSession, AConversionHelpEndedByShiftAloneAndALargerWindow) {
   std::unique_ptr<WindowHost> host = OpenDummyWindow();
   ASSERT_TRUE(host);
   int looks = 0;
-  std::vector<Step> steps = {
-      {3500, "", "", nullptr, Press(SDL_SCANCODE_SPACE, ' ', " ")},
-      {0, "Fuel use", "", nullptr,
-       Join({Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_DOWN),
-             Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_RETURN)})},
-      {0, "Enter the value to convert.", "", nullptr,
-       Join({Type("12"), Press(SDL_SCANCODE_RETURN)})},
-      {0, "30.48 Centimetre(s)", "",
-       [&](const Frame&) {
-         ++looks;
-         ExpectShows(*host, converted, 1, 0, 0, "conversion");
-       },
-       Press(SDL_SCANCODE_F1)},
-      {0,
-       "Navigate the menus.",
-       "",
-       [&](const Frame&) {
-         ++looks;
-         ExpectShows(*host, help, 1, 0, 0, "help");
-       },
-       {KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT), KeyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT)}},
-      {0,
-       "30.48 Centimetre(s)",
-       "Navigate the menus.",
-       [&](const Frame&) {
-         ++looks;
-         ExpectShows(*host, back, 1, 0, 0, "after-help");
-         SDL_SetWindowSize(host->Window(), 1500, 900);
-       },
-       {}},
-      // The larger window: twice the picture, black bars of 30 and 50 pixels.
-      {0, "", "",
-       [&](const Frame&) {
-         ++looks;
-         ExpectShows(*host, back, 2, 30, 50, "larger-window");
-       },
-       Join({Press(SDL_SCANCODE_ESCAPE), Press(SDL_SCANCODE_ESCAPE), Press(SDL_SCANCODE_ESCAPE)})},
-  };
+  std::vector<Step> steps = ToTwelveInches();
+  steps.insert(
+      steps.end(),
+      {
+          {0, "30.48 Centimetre(s)", "",
+           [&](const Frame&) {
+             ++looks;
+             ExpectShows(*host, converted, 1, 0, 0, "conversion");
+           },
+           Press(SDL_SCANCODE_F1)},
+          {0,
+           "Navigate the menus.",
+           "",
+           [&](const Frame&) {
+             ++looks;
+             ExpectShows(*host, help, 1, 0, 0, "help");
+           },
+           {KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT), KeyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT)}},
+          {0,
+           "30.48 Centimetre(s)",
+           "Navigate the menus.",
+           [&](const Frame&) {
+             ++looks;
+             ExpectShows(*host, back, 1, 0, 0, "after-help");
+             SDL_SetWindowSize(host->Window(), 1500, 900);
+           },
+           {}},
+          // The larger window: twice the picture, black bars of 30 and 50 pixels.
+          {0, "", "",
+           [&](const Frame&) {
+             ++looks;
+             ExpectShows(*host, back, 2, 30, 50, "larger-window");
+           },
+           Join({Press(SDL_SCANCODE_ESCAPE), Press(SDL_SCANCODE_ESCAPE),
+                 Press(SDL_SCANCODE_ESCAPE)})},
+      });
   UserAtWindow user(*host, steps);
   MachineConfig config;
   FreshProgram();

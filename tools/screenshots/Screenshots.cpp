@@ -16,7 +16,6 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/Script.h"
 #include "tools/screenshots/PngPicture.h"
-#include "ui/Toolkit.h"
 
 namespace daltrove {
 
@@ -97,8 +96,7 @@ Picture SquareAround(const Picture& picture, const Frame& frame, size_t at, size
 }
 
 bool Take(const Shot& shot, const std::string& directory) {
-  ResetToolkitState();
-  ResetAppState();
+  ResetProgramState();
   HeadlessHost host(shot.keys, shot.stopMs * 1000);
   MachineConfig config;
   config.commandTail = shot.switches;
