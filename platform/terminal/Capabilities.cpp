@@ -193,7 +193,6 @@ TerminalTraits ReadTerminalTraits() {
   if (traits.terminfoFound) {
     traits.terminfoColours = TerminfoColoursOf(entry);
     traits.terminfoCursorAddress = TerminfoHasString(entry, TerminfoCursorAddress);
-    traits.terminfoRepeat = TerminfoHasString(entry, TerminfoRepeat);
     traits.terminfoBackColourErase = TerminfoHasBoolean(entry, TerminfoBackColourErase);
     traits.terminfoEraseChars = TerminfoHasString(entry, TerminfoEraseChars);
   }
@@ -201,8 +200,10 @@ TerminalTraits ReadTerminalTraits() {
 }
 
 Encodings ChooseEncodings(const TerminalTraits& traits) {
-  return {traits.terminfoFound && traits.terminfoRepeat,
-          traits.terminfoFound && traits.terminfoBackColourErase && traits.terminfoEraseChars};
+  Encodings encodings;
+  encodings.eraseInColour =
+      traits.terminfoFound && traits.terminfoBackColourErase && traits.terminfoEraseChars;
+  return encodings;
 }
 
 bool CanPlaceCursor(const TerminalTraits& traits) {

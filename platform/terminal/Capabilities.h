@@ -1,7 +1,8 @@
 // What the terminal can show, from the environment and its terminfo entry (read here from
 // the compiled file, without a library): whether it can place the cursor, which a
 // full-screen program cannot do without, the colour tier the renderer uses, and whether
-// it repeats glyphs and erases in colour.
+// it erases in colour. Whether it repeats glyphs only the terminal itself can tell
+// (GlyphProbe.h): many that take an entry with "rep" repeat only ASCII, or nothing.
 #pragma once
 
 #include <string>
@@ -18,7 +19,6 @@ struct TerminalTraits {
   bool terminfoFound = false;            // TERM has a terminfo entry here
   int terminfoColours = -1;              // the entry's "colors"; -1 when it has none
   bool terminfoCursorAddress = false;    // the entry has "cup", cursor addressing
-  bool terminfoRepeat = false;           // "rep", repeat a glyph
   bool terminfoBackColourErase = false;  // "bce", erasing in the current background
   bool terminfoEraseChars = false;       // "ech", erasing characters
 };
@@ -32,8 +32,8 @@ ColourTier ChooseColourTier(const TerminalTraits& traits);
 // entry here is taken to speak ANSI.
 bool CanPlaceCursor(const TerminalTraits& traits);
 
-// REP only where the entry has "rep"; ECH and a clear in colour only where it has "bce"
-// and "ech". A terminal without an entry here gets neither.
+// ECH and a clear in colour only where the entry has "bce" and "ech"; a terminal without
+// an entry here does not get them. No REP: the start-up probe finds where it works.
 Encodings ChooseEncodings(const TerminalTraits& traits);
 
 // The "colors" number of a compiled terminfo entry; -1 when absent or not an entry.
@@ -45,7 +45,6 @@ bool TerminfoHasString(std::string_view compiled, int index);
 constexpr int TerminfoBackColourErase = 28;  // "bce" among the booleans
 constexpr int TerminfoCursorAddress = 10;    // "cup" among the strings
 constexpr int TerminfoEraseChars = 37;       // "ech"
-constexpr int TerminfoRepeat = 121;          // "rep"
 
 bool IsLinuxConsole(const std::string& term);
 

@@ -632,11 +632,11 @@ void KeyDecoder::Decode(bool timedOut, std::vector<InputEvent>& out) {
   while (pos < view.size()) {
     std::string_view rest = view.substr(pos);
     size_t before = out.size();
-    Step step = ParseOne(rest, cursorReportDue_, out);
+    Step step = ParseOne(rest, cursorReportsDue_ > 0, out);
     for (size_t i = before; i < out.size(); ++i) {
       InputEvent::Kind kind = out[i].kind;
-      if (kind == InputEvent::Kind::CursorReport || kind == InputEvent::Kind::DeviceAttributes)
-        cursorReportDue_ = false;
+      if (kind == InputEvent::Kind::CursorReport) --cursorReportsDue_;
+      if (kind == InputEvent::Kind::DeviceAttributes) cursorReportsDue_ = 0;
     }
     if (!step.incomplete) {
       pos += step.consumed;

@@ -66,18 +66,18 @@ class KeyDecoder {
   void Expire(uint64_t nowUs, std::vector<InputEvent>& out);
   // When Expire has something to settle; UINT64_MAX when nothing waits.
   uint64_t DeadlineUs() const;
-  // A cursor position report (CSI row ; column R) is on its way: the next one is that
-  // report, not F3 with modifiers, which it looks like in row 1. Awaited until it comes
-  // or the device attributes, which the terminal sends after it, do.
-  void AwaitCursorReport() { cursorReportDue_ = true; }
+  // Cursor position reports (CSI row ; column R) are on their way: the next count of them
+  // are those reports, not F3 with modifiers, which they look like in row 1. Awaited
+  // until they come or the device attributes, which the terminal sends after them, do.
+  void AwaitCursorReports(int count) { cursorReportsDue_ = count; }
   size_t PendingBytes() const { return pending_.size(); }
 
  private:
   void Decode(bool timedOut, std::vector<InputEvent>& out);
 
-  std::string pending_;           // bytes of a sequence not yet complete
-  uint64_t lastByteUs_ = 0;       // when the last of them came
-  bool cursorReportDue_ = false;  // a cursor position report is awaited
+  std::string pending_;       // bytes of a sequence not yet complete
+  uint64_t lastByteUs_ = 0;   // when the last of them came
+  int cursorReportsDue_ = 0;  // cursor position reports still awaited
 };
 
 }  // namespace daltrove

@@ -38,6 +38,12 @@ bool IsMonoStyle(uint16_t style) {
   return style != PenUnknown && (style & MonoBase) != 0;
 }
 
+// A character the top row may hold for a terminal a row short to leave the row out: a
+// blank or the backdrop's shade.
+bool Backdrop(uint8_t ch) {
+  return ch == 0 || ch == ' ' || ch == 255 || ch == 176;
+}
+
 // The 256-colour palette entry nearest to an RGB colour, from the colour cube and the grey
 // ramp (entries 16 to 255; the first sixteen are themed by the user).
 int Nearest256Of(Rgb c) {
@@ -127,21 +133,26 @@ std::string LinuxPaletteSequence() {
   return out;
 }
 
+uint8_t Renderer::InkOf(uint16_t pen) {
+  if (pen == PenUnknown || IsMonoStyle(pen) || (pen & PenDefaultFg) != 0) return NoInk;
+  return static_cast<uint8_t>(pen & 0x0F);
+}
+
 Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const {
   bool hidden = (attr & BlinkAttr) != 0 && !blinkVisible;
   if (ch == 0 || hidden) ch = ' ';
   if (!mono) {
-    if (ch == ' ') return {ch, static_cast<uint16_t>(BlankStyle | (attr & 0x70))};
-    return {ch, static_cast<uint16_t>(attr & 0x7F)};
+    if (ch == ' ') return {ch, NoInk, static_cast<uint16_t>(BlankStyle | (attr & 0x70))};
+    return {ch, NoInk, static_cast<uint16_t>(attr & 0x7F)};
   }
   int style = MonoStyleOf(attr);
-  if (style < 0) return {' ', MonoBase + Normal};
+  if (style < 0) return {' ', NoInk, MonoBase + Normal};
   // A blank shows neither bold nor, when the cell is hidden, its underline.
   if (hidden && style == BoldUnderline) style = Bold;
   if (hidden && style == Underline) style = Normal;
   if (ch == ' ' && style == Bold) style = Normal;
   if (ch == ' ' && style == BoldUnderline) style = Underline;
-  return {ch, static_cast<uint16_t>(MonoBase + style)};
+  return {ch, NoInk, static_cast<uint16_t>(MonoBase + style)};
 }
 
 void Renderer::AppendGlyph(std::string& out, uint8_t ch, Charset& charset) const {
@@ -302,8 +313,11 @@ void Renderer::MoveTo(std::string& out, int column, int row, uint16_t style) {
     // is counted with the SGR the next cell needs after either way.
     std::string bridge;
     Pen bridged = pen_;
-    for (int i = atColumn_; i < column; ++i)
+    uint8_t inks[BridgeCells];
+    for (int i = atColumn_; i < column; ++i) {
       AppendCell(bridge, want_[static_cast<size_t>(i)], bridged);
+      inks[i - atColumn_] = InkOf(bridged.style);
+    }
     uint16_t afterBridge = bridged.style;
     uint16_t afterMove = pen_.style;
     std::string sgrBridge;
@@ -313,6 +327,8 @@ void Renderer::MoveTo(std::string& out, int column, int row, uint16_t style) {
     if (bridge.size() + sgrBridge.size() < move.size() + sgrMove.size()) {
       out += bridge;
       pen_ = bridged;
+      Shown* shown = &shown_[static_cast<size_t>(row) * static_cast<size_t>(columns_)];
+      for (int i = atColumn_; i < column; ++i) shown[i].ink = inks[i - atColumn_];
       atColumn_ = column;
       return;
     }
@@ -329,7 +345,13 @@ int Renderer::NextChange(int row, int from) const {
   return column;
 }
 
-void Renderer::WriteRun(std::string& out, int column, int row, int count, int next) {
+bool Renderer::Repeats(const Shown& cell) const {
+  if (glyphs_ == GlyphEncoding::DecGraphics)
+    return encodings_.repeatAscii && !Cp437SevenBit[cell.ch].graphics;
+  return Cp437ToUnicode[cell.ch] < 0x80 ? encodings_.repeatAscii : encodings_.repeatOthers;
+}
+
+uint8_t Renderer::WriteRun(std::string& out, int column, int row, int count, int next) {
   const Shown& cell = want_[static_cast<size_t>(column)];
   Pen pen = pen_;
   std::string written;
@@ -337,7 +359,9 @@ void Renderer::WriteRun(std::string& out, int column, int row, int count, int ne
   std::string glyph;
   Charset charset = pen.charset;
   AppendGlyph(glyph, cell.ch, charset);
-  if (encodings_.repeat && count > 1 &&
+  // In the 7-bit form only a glyph drawn from ASCII in G0 is repeated.
+  bool repeats = Repeats(cell) && (glyphs_ == GlyphEncoding::Utf8 || charset == Charset::Ascii);
+  if (repeats && count > 1 &&
       CsiLength(count - 1) < static_cast<size_t>(count - 1) * glyph.size()) {
     AppendCsi(written, count - 1, 'b');
   } else {
@@ -359,13 +383,14 @@ void Renderer::WriteRun(std::string& out, int column, int row, int count, int ne
       pen_ = erasePen;
       atColumn_ = column;
       atRow_ = row;
-      return;
+      return NoInk;
     }
   }
   out += written;
   pen_ = pen;
   atRow_ = row;
   atColumn_ = lastColumn ? -1 : end;
+  return InkOf(pen.style);
 }
 
 void Renderer::RenderRow(std::string& out, int row) {
@@ -379,27 +404,45 @@ void Renderer::RenderRow(std::string& out, int row) {
     int end = column + 1;
     while (end < columns_ && want_[static_cast<size_t>(end)] == cell && !(shown[end] == cell))
       ++end;
-    if (encodings_.repeat) {
+    if (Repeats(cell)) {
       int last = end;
       for (int i = end; i < columns_ && want_[static_cast<size_t>(i)] == cell; ++i) {
         if (!(shown[i] == cell)) last = i + 1;
       }
       end = last;
     }
-    WriteRun(out, column, row, end - column, NextChange(row, end));
-    for (int i = column; i < end; ++i) shown[i] = want_[static_cast<size_t>(i)];
+    uint8_t ink = WriteRun(out, column, row, end - column, NextChange(row, end));
+    for (int i = column; i < end; ++i) {
+      shown[i] = want_[static_cast<size_t>(i)];
+      shown[i].ink = ink;
+    }
     column = NextChange(row, end);
   }
 }
 
 void Renderer::PlaceCursor(std::string& out, const Frame& frame) {
   bool want = frame.cursorVisible && frame.cursorColumn >= 0 &&
-              frame.cursorColumn < frame.columns && frame.cursorRow >= 0 &&
+              frame.cursorColumn < frame.columns && frame.cursorRow >= firstRow_ &&
               frame.cursorRow < frame.rows;
   if (!want) {
     if (cursorVisible_ != 0) out += "\x1b[?25l";
     cursorVisible_ = 0;
     return;
+  }
+  size_t at = static_cast<size_t>(frame.cursorRow) * static_cast<size_t>(frame.columns) +
+              static_cast<size_t>(frame.cursorColumn);
+  Shown& under = shown_[at];
+  uint8_t attr = frame.cells[2 * at + 1];
+  bool blank = !mono_ && (under.style & (BlankStyle | MonoBase)) == BlankStyle;
+  if (blank && under.ink != (attr & 0x0F)) {
+    // The blank written again with the foreground as well as the background.
+    out += Move(atColumn_, atRow_, frame.cursorColumn, frame.cursorRow);
+    Shown inked{' ', NoInk, static_cast<uint16_t>((under.style & 0x70) | (attr & 0x0F))};
+    AppendCell(out, inked, pen_);
+    under.ink = InkOf(pen_.style);
+    bool lastColumn = offsetColumn_ + frame.cursorColumn + 1 >= termColumns_;
+    atColumn_ = lastColumn ? -1 : frame.cursorColumn + 1;
+    atRow_ = frame.cursorRow;
   }
   if (atColumn_ != frame.cursorColumn || atRow_ != frame.cursorRow) {
     out += Move(atColumn_, atRow_, frame.cursorColumn, frame.cursorRow);
@@ -423,15 +466,15 @@ void Renderer::PlaceCursor(std::string& out, const Frame& frame) {
 
 void Renderer::Clear(std::string& out, const Frame& frame, bool mono, bool blinkVisible) {
   size_t cells = static_cast<size_t>(frame.columns) * static_cast<size_t>(frame.rows);
-  Shown erased = mono ? Shown{' ', MonoBase + Normal} : Unknown;
+  Shown erased = mono ? Shown{' ', NoInk, MonoBase + Normal} : Unknown;
   out += "\x1b[0";
   pen_.style = mono ? MonoBase + Normal : PenReset;
   // Only where the frame fills the terminal: around a centred frame the terminal keeps
   // its own background.
-  bool fills = termColumns_ == frame.columns && termRows_ == frame.rows;
+  bool fills = termColumns_ == frame.columns && termRows_ == frame.rows - firstRow_;
   if (!mono && encodings_.eraseInColour && fills) {
     int count[8] = {};
-    for (size_t i = 0; i < cells; ++i) {
+    for (size_t i = static_cast<size_t>(firstRow_ * frame.columns); i < cells; ++i) {
       Shown cell = Appearance(frame.cells[2 * i], frame.cells[2 * i + 1], false, blinkVisible);
       if (cell.style & BlankStyle) ++count[(cell.style >> 4) & 7];
     }
@@ -439,7 +482,7 @@ void Renderer::Clear(std::string& out, const Frame& frame, bool mono, bool blink
     out += ';';
     AppendColour(out, bg, true);
     pen_.style = static_cast<uint16_t>(PenDefaultFg | bg << 4);
-    erased = {' ', static_cast<uint16_t>(BlankStyle | bg << 4)};
+    erased = {' ', NoInk, static_cast<uint16_t>(BlankStyle | bg << 4)};
   }
   out += "m\x1b[2J";
   shown_.assign(cells, erased);
@@ -458,7 +501,16 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
   bool sizeChanged = termColumns != termColumns_ || termRows != termRows_;
   termColumns_ = termColumns;
   termRows_ = termRows;
-  if (termColumns < frame.columns || termRows < frame.rows) {
+  // A terminal a row short, as the common 80 x 24 is, leaves out a top row that shows
+  // nothing but blanks and shade, which is the backdrop's top row on every screen.
+  int firstRow = 0;
+  if (termRows == frame.rows - 1) {
+    firstRow = 1;
+    for (int column = 0; column < frame.columns; ++column) {
+      if (!Backdrop(frame.cells[2 * column])) firstRow = 0;
+    }
+  }
+  if (termColumns < frame.columns || termRows < frame.rows - firstRow) {
     if (!noticeShown_ || sizeChanged) {
       out = Notice(frame, termColumns, termRows);
       pen_ = {PenReset, glyphs_ == GlyphEncoding::DecGraphics ? Charset::Ascii : pen_.charset};
@@ -471,11 +523,12 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
   }
 
   bool mono = frame.mode == 7 || tier_ == ColourTier::Monochrome;
-  bool redraw =
-      !valid_ || sizeChanged || noticeShown_ || frame.columns != columns_ || frame.rows != rows_;
+  bool redraw = !valid_ || sizeChanged || noticeShown_ || frame.columns != columns_ ||
+                frame.rows != rows_ || firstRow != firstRow_;
+  firstRow_ = firstRow;
   if (redraw) Clear(out, frame, mono, blinkVisible);
   offsetColumn_ = (termColumns - frame.columns) / 2;
-  offsetRow_ = (termRows - frame.rows) / 2;
+  offsetRow_ = (termRows - (frame.rows - firstRow)) / 2 - firstRow;
   // Rows whose bytes are those last rendered show what they showed, unless the mode
   // changed or they blink and the phase did.
   bool everyRow = redraw || mono != mono_;
@@ -485,7 +538,7 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
 
   size_t rowBytes = 2 * static_cast<size_t>(frame.columns);
   hasBlink_ = false;
-  for (int row = 0; row < frame.rows; ++row) {
+  for (int row = firstRow; row < frame.rows; ++row) {
     const uint8_t* bytes = frame.cells + static_cast<size_t>(row) * rowBytes;
     uint8_t* last = rendered_.data() + static_cast<size_t>(row) * rowBytes;
     size_t r = static_cast<size_t>(row);

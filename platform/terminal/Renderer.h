@@ -32,9 +32,11 @@ enum class GlyphEncoding : uint8_t {
   DecGraphics,  // 7-bit: the DEC special graphics set and ASCII stand-ins (SevenBitGlyphs)
 };
 
-// What the terminal does beyond placing glyphs, as its terminfo entry says.
+// What the terminal does beyond placing glyphs: REP as it showed at start-up, erasing as
+// its terminfo entry says.
 struct Encodings {
-  bool repeat = false;         // REP, CSI n b, draws the last glyph n times more ("rep")
+  bool repeatAscii = false;    // REP, CSI n b, draws an ASCII glyph n times more
+  bool repeatOthers = false;   // and any other glyph too
   bool eraseInColour = false;  // ECH, CSI n X, and ED erase in the current background
                                // ("bce", with "ech")
 };
@@ -53,8 +55,12 @@ class Renderer {
       : tier_(tier), glyphs_(glyphs), encodings_(encodings) {}
 
   // The bytes that bring the terminal from what it shows to frame, with blinking cells
-  // shown or not. A terminal smaller than the frame gets a notice of the size needed.
+  // shown or not. A terminal one row shorter than the frame shows it from its second row
+  // on, for as long as the first shows only blanks and the backdrop's shade; a terminal
+  // smaller than that gets a notice of the size needed.
   std::string Render(const Frame& frame, bool blinkVisible, int termColumns, int termRows);
+  // The last Render left the notice on the terminal instead of the frame.
+  bool ShowsNotice() const { return noticeShown_; }
   // Forgets what the terminal shows, cursor and colours included: the next Render
   // redraws everything (after a resume, the terminal was given back in between).
   void Invalidate();
@@ -68,13 +74,17 @@ class Renderer {
   std::string Sgr(uint8_t attr, uint8_t mode) const;
 
  private:
+  static constexpr uint8_t NoInk = 0xFF;
   struct Shown {
     uint8_t ch;      // CP437 code drawn
+    uint8_t ink;     // the foreground the terminal holds in a blank, which does not show
+                     // but colours a cursor on it: a CGA number, or NoInk when not known
     uint16_t style;  // colour attribute without blink; a blank's BlankStyle + background;
                      // or MonoBase + a monochrome style
-    bool operator==(const Shown&) const = default;
+    // What shows: the ink of a blank does not.
+    bool operator==(const Shown& other) const { return ch == other.ch && style == other.style; }
   };
-  static constexpr Shown Unknown{0, 0xFFFF};
+  static constexpr Shown Unknown{0, NoInk, 0xFFFF};
   // The character set in G0, for the 7-bit form.
   enum class Charset : uint8_t { Unknown, Ascii, Graphics };
   // What the next glyph is drawn with: the terminal's SGR state and G0.
@@ -84,6 +94,8 @@ class Renderer {
     Charset charset;  // the 7-bit form's set in G0
   };
 
+  // The foreground a pen writes into a cell; NoInk when not known or the terminal's default.
+  static uint8_t InkOf(uint16_t pen);
   Shown Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const;
   // Appends the SGR that brings pen to style: in the colour tiers only the halves that
   // changed, and never a blank's foreground, which does not show.
@@ -104,10 +116,16 @@ class Renderer {
   // where that is shorter; style is that of the first cell written there.
   void MoveTo(std::string& out, int column, int row, uint16_t style);
   void RenderRow(std::string& out, int row);
+  // Whether REP may repeat the glyph of a cell: as the terminal showed it repeats ASCII or
+  // other glyphs; in the 7-bit form only ASCII, never the DEC set's glyphs.
+  bool Repeats(const Shown& cell) const;
   // Writes count cells like want_[column]: one by one, repeated or erased, whichever is
-  // shortest with the move to the next change of the row (next) counted in.
-  void WriteRun(std::string& out, int column, int row, int count, int next);
+  // shortest with the move to the next change of the row (next) counted in. Gives the ink
+  // the written cells hold.
+  uint8_t WriteRun(std::string& out, int column, int row, int count, int next);
   int NextChange(int row, int from) const;
+  // Shows the cursor where the frame has it; a blank under it gets the frame's foreground,
+  // in which many terminals draw the cursor, as the PC does.
   void PlaceCursor(std::string& out, const Frame& frame);
 
   ColourTier tier_;
@@ -119,8 +137,9 @@ class Renderer {
   int termRows_ = 0;
   int columns_ = 0;  // the frame size of the last Render
   int rows_ = 0;
-  int offsetColumn_ = 0;  // where the frame starts in the terminal, 0-based
-  int offsetRow_ = 0;
+  int firstRow_ = 0;               // the frame's first row shown: 1 in a terminal a row short
+  int offsetColumn_ = 0;           // where the frame's cells go in the terminal, 0-based: column
+  int offsetRow_ = 0;              // and row of its cell (0, 0), -1 when its row 0 is not shown
   bool mono_ = false;              // the last frame was drawn in the monochrome styles
   bool blinkVisible_ = true;       // the blink phase of the last frame
   std::vector<Shown> shown_;       // what each cell of the frame shows

@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "platform/Machine.h"
 #include "platform/terminal/Capabilities.h"
 #include "platform/terminal/ConsoleTone.h"
+#include "platform/terminal/GlyphProbe.h"
 
 namespace daltrove {
 
@@ -26,13 +26,6 @@ namespace {
 constexpr const char* KittyPush = "\x1b[>31u";
 constexpr const char* KittyPop = "\x1b[<u";
 constexpr int LinuxShiftStateCode = 6;  // TIOCLINUX subcode: read the shift state
-// Whether the terminal decodes UTF-8: on the alternate screen, so that the user's screen
-// keeps every cell, one two-byte character at the first cell, U+00E2 (narrow everywhere;
-// its bytes C3h A2h are no C1 control where bytes are characters), then a request for
-// the cursor position. The cursor is in column 2 after it where the terminal decodes
-// UTF-8, in column 3 where each byte is a character.
-constexpr const char* Utf8Probe = "\x1b[?1049h\x1b[H\xc3\xa2\x1b[6n\x1b[?1049l";
-constexpr int Utf8ProbeColumn = 2;
 
 uint64_t MonotonicUs() {
   timespec now{};
@@ -99,6 +92,10 @@ uint64_t TerminalHost::RealUs() const {
   return MonotonicUs() - startUs_;
 }
 
+uint64_t TerminalHost::RunUs() const {
+  return (paused_ ? pausedAtUs_ : RealUs()) - pausedUs_;
+}
+
 std::string TerminalHost::EnterSequence() const {
   std::string out;
   if (!linuxConsole_) out += "\x1b[?1049h";
@@ -126,17 +123,17 @@ std::string TerminalHost::RestoreSequence() const {
 void TerminalHost::Start() {
   tty_->SetRestoreSequence("\x18\x1b[0m");
   if (!linuxConsole_) {
-    // The keyboard protocol, autowrap and cursor modes, the UTF-8 probe, then the device
+    // The keyboard protocol, autowrap and cursor modes, the glyph probe, then the device
     // attributes that every terminal answers: what comes before that answer is all there is.
-    decoder_.AwaitCursorReport();
-    if (!tty_->Write(std::string("\x1b[?u\x1b[?7$p\x1b[?25$p") + Utf8Probe + "\x1b[c")) Lost();
+    decoder_.AwaitCursorReports(GlyphProbeReports);
+    if (!tty_->Write(std::string("\x1b[?u\x1b[?7$p\x1b[?25$p") + GlyphProbe + "\x1b[c")) Lost();
     uint64_t until = RealUs() + QueryWaitUs;
     while (!answered_ && RealUs() < until) Pump(until, true, true);
-    // Without a cursor report the terminal is taken to decode UTF-8, as nearly all do.
-    if (cursorColumn_ > 0 && cursorColumn_ != Utf8ProbeColumn) {
-      glyphs_ = GlyphEncoding::DecGraphics;
-      renderer_ = Renderer(tier_, glyphs_, encodings_);
-    }
+    GlyphAnswers answers = ReadGlyphAnswers(probeColumns_);
+    if (!answers.utf8) glyphs_ = GlyphEncoding::DecGraphics;
+    encodings_.repeatAscii = answers.repeatsAscii;
+    encodings_.repeatOthers = answers.repeatsOthers;
+    renderer_ = Renderer(tier_, glyphs_, encodings_);
   }
   uint8_t shiftState = 0;
   consoleShift_ = linuxConsole_ && ReadConsoleShiftState(tty_->Fd(), shiftState);
@@ -152,19 +149,20 @@ std::unique_ptr<Speaker> TerminalHost::ConsoleTone() {
 }
 
 uint64_t TerminalHost::NowUs() {
-  return debt_.NowUs(RealUs());
+  return debt_.NowUs(RunUs());
 }
 
 void TerminalHost::PassUs(uint32_t us) {
-  if (!debt_.Add(us)) return;
-  Pump(debt_.SettleUntil(RealUs()), false, true);
-  debt_.Settled();
+  if (debt_.Add(us)) SettleDebt();
 }
 
 void TerminalHost::SleepOffDelays() {
-  if (!debt_.HasPutOff()) return;
-  Pump(debt_.SettleUntil(RealUs()), false, true);
-  debt_.Settled();
+  if (debt_.HasPutOff()) SettleDebt();
+}
+
+void TerminalHost::SettleDebt() {
+  debt_.Settle([this] { return RunUs(); },
+               [&](uint64_t runDeadlineUs) { Pump(runDeadlineUs, false, true); });
 }
 
 // Held-back events wait for the next wait: the program looks at the flags in between.
@@ -173,7 +171,7 @@ void TerminalHost::Poll() {
 }
 
 void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
-  uint64_t now = RealUs();
+  uint64_t now = RunUs();
   if (!wakeOnInput && deadlineUs != UINT64_MAX) {
     // No input wanted: the clock moves on to the deadline and the time is slept off before
     // the next change, unless a blink phase changes first.
@@ -185,11 +183,11 @@ void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
     }
   }
   debt_.Wait(
-      deadlineUs, [this] { return RealUs(); },
-      [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, wakeOnInput, true); });
+      deadlineUs, [this] { return RunUs(); },
+      [&](uint64_t runDeadlineUs) { Pump(runDeadlineUs, wakeOnInput, true); });
 }
 
-void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {
+void TerminalHost::Pump(uint64_t runDeadlineUs, bool wakeOnInput, bool releaseHeld) {
   delivered_ = false;
   if (running_ && !flagsGiven_) {
     // The first call from the machine: what came during the start-up queries goes in.
@@ -202,27 +200,34 @@ void TerminalHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseH
     events_.swap(held_);
     Deliver(RealUs());
   }
-  // The signals are taken, and the terminal read, only when poll finds them there.
+  // The signals are taken, and the terminal read, only when poll finds them there. While
+  // the notice stands, no deadline of the PC's comes.
   bool looked = false;
   for (;;) {
     uint64_t now = RealUs();
     Timers(now);
-    bool done = now >= realDeadlineUs || (wakeOnInput && delivered_);
+    uint64_t run = RunUs();
+    bool done = !paused_ && (run >= runDeadlineUs || (wakeOnInput && delivered_));
     if (done && looked) return;
-    int timeoutMs = 0;
-    if (!done) {
-      uint64_t wake = std::min({realDeadlineUs, decoder_.DeadlineUs(), modifiers_.DeadlineUs()});
-      if (haveFrame_ && renderer_.HasBlink()) wake = std::min(wake, NextBlinkChangeUs(now));
+    uint64_t wake = UINT64_MAX;  // on the real clock
+    if (done) {
+      wake = now;
+    } else {
+      wake = std::min(decoder_.DeadlineUs(), modifiers_.DeadlineUs());
+      // The PC's deadline and its blink, from its clock, which runs with the real one
+      // while it runs.
+      if (!paused_ && runDeadlineUs != UINT64_MAX) wake = std::min(wake, now + runDeadlineUs - run);
+      if (haveFrame_ && renderer_.HasBlink())
+        wake = std::min(wake, now + NextBlinkChangeUs(run) - run);
       if (consoleShift_ && wakeOnInput) wake = std::min(wake, nextConsolePollUs_);
-      if (wake == UINT64_MAX) {
-        timeoutMs = -1;
-      } else if (wake > now) {
-        uint64_t ms = (wake - now + 999) / 1000;
-        timeoutMs = static_cast<int>(std::min<uint64_t>(ms, INT_MAX));
-      }
+    }
+    timespec timeout{};
+    if (wake > now && wake != UINT64_MAX) {
+      timeout.tv_sec = static_cast<time_t>((wake - now) / 1'000'000);
+      timeout.tv_nsec = static_cast<long>((wake - now) % 1'000'000 * 1000);
     }
     pollfd fds[2] = {{tty_->Fd(), POLLIN, 0}, {tty_->SignalFd(), POLLIN, 0}};
-    int ready = poll(fds, 2, timeoutMs);
+    int ready = ppoll(fds, 2, wake == UINT64_MAX ? nullptr : &timeout, nullptr);
     looked = true;
     if (ready < 0 && errno != EINTR) Lost();
     if (ready > 0) {
@@ -278,7 +283,7 @@ bool TerminalHost::DeliverOne(const InputEvent& event, uint64_t nowUs) {
       delivered_ = true;  // ends the start-up wait
       return false;
     case InputEvent::Kind::CursorReport:
-      if (!answered_) cursorColumn_ = event.value;
+      if (!answered_) probeColumns_.push_back(event.value);
       return false;
     case InputEvent::Kind::ModeReport:
       if (!answered_ && event.mode == 7) autowrapWasOn_ = ModeReportSaysSet(event.value);
@@ -289,6 +294,8 @@ bool TerminalHost::DeliverOne(const InputEvent& event, uint64_t nowUs) {
         early_.push_back(event);
         return false;
       }
+      // While the notice stands the PC stands still, and what is typed goes nowhere.
+      if (paused_) return false;
       PushKeystroke(event.ch, event.scan);
       delivered_ = true;
       return false;
@@ -313,7 +320,7 @@ void TerminalHost::Timers(uint64_t nowUs) {
     SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
     delivered_ = true;
   }
-  if (haveFrame_ && renderer_.HasBlink() && BlinkVisibleAt(nowUs) != blinkVisible_) Show();
+  if (haveFrame_ && renderer_.HasBlink() && BlinkVisibleAt(RunUs()) != blinkVisible_) Show();
 }
 
 void TerminalHost::HandleSignals() {
@@ -335,8 +342,17 @@ void TerminalHost::HandleSignals() {
 }
 
 void TerminalHost::Show() {
-  blinkVisible_ = BlinkVisibleAt(RealUs());
+  blinkVisible_ = BlinkVisibleAt(RunUs());
   Send(renderer_.Render(frame_, blinkVisible_, columns_, rows_));
+  // The PC stands still while the notice stands instead of its screen, so that nothing
+  // the user should see (a box that closes by itself) passes unseen.
+  if (renderer_.ShowsNotice() && !paused_) {
+    paused_ = true;
+    pausedAtUs_ = RealUs();
+  } else if (!renderer_.ShowsNotice() && paused_) {
+    paused_ = false;
+    pausedUs_ += RealUs() - pausedAtUs_;
+  }
 }
 
 void TerminalHost::Send(const std::string& bytes) {

@@ -58,10 +58,14 @@ class TerminalHost final : public Host {
   std::string EnterSequence() const;
   std::string RestoreSequence() const;
   uint64_t RealUs() const;
-  // Reads input, handles signals, blink and timeouts until realDeadlineUs, or until
-  // input has been delivered when wakeOnInput; at least one look at the terminal.
-  // releaseHeld: events held back after a flag change go in first.
-  void Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld);
+  // The real clock less the time the PC stood still: the clock the emulated one and the
+  // display's blink run on.
+  uint64_t RunUs() const;
+  // Reads input, handles signals, blink and timeouts until runDeadlineUs (on RunUs), or
+  // until input has been delivered when wakeOnInput; at least one look at the terminal;
+  // never while the PC stands still. releaseHeld: events held back after a flag change
+  // go in first.
+  void Pump(uint64_t runDeadlineUs, bool wakeOnInput, bool releaseHeld);
   void ReadInput();
   void Deliver(uint64_t nowUs);
   bool DeliverOne(const InputEvent& event, uint64_t nowUs);
@@ -71,6 +75,7 @@ class TerminalHost final : public Host {
   // Sleeps off the delays put off until a change: the time they stand for passes before
   // the user sees or hears anything new.
   void SleepOffDelays();
+  void SettleDebt();  // sleeps the emulated costs and put-off delays off
   bool SameAsPresented(const Frame& frame) const;
   void Send(const std::string& bytes);
   [[noreturn]] void Lost();
@@ -97,15 +102,18 @@ class TerminalHost final : public Host {
   int columns_ = 80;  // the terminal's size
   int rows_ = 25;
 
-  uint64_t startUs_ = 0;  // the monotonic clock at start
-  CostDebt debt_;         // how far the emulated clock is ahead of the real one
+  uint64_t startUs_ = 0;     // the monotonic clock at start
+  CostDebt debt_;            // how far the emulated clock is ahead of RunUs
+  bool paused_ = false;      // the PC stands still: the terminal shows the too-small notice
+  uint64_t pausedAtUs_ = 0;  // the real clock when it began to
+  uint64_t pausedUs_ = 0;    // real time it stood still before
 
   bool kitty_ = false;         // kitty keyboard protocol flags pushed
   bool answered_ = false;      // the device-attributes answer came
   bool autowrapWasOn_ = true;  // the terminal's modes before start, where it told
   bool cursorWasVisible_ = true;
-  int cursorColumn_ = 0;       // where the UTF-8 probe left the cursor; 0 no report
-  bool consoleShift_ = false;  // the Linux console's shift state can be read
+  std::vector<int> probeColumns_;  // where the glyph probe's parts left the cursor
+  bool consoleShift_ = false;      // the Linux console's shift state can be read
   uint64_t nextConsolePollUs_ = 0;
   bool ended_ = false;
   std::unique_ptr<Speaker> speaker_;  // null: no sound

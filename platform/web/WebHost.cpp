@@ -101,8 +101,8 @@ uint64_t WebHost::NowUs() {
 
 void WebHost::PassUs(uint32_t us) {
   if (!debt_.Add(us)) return;
-  Pump(debt_.SettleUntil(RealUs()), false, false);
-  debt_.Settled();
+  debt_.Settle([this] { return RealUs(); },
+               [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, false, false); });
 }
 
 void WebHost::Poll() {

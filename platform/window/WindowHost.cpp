@@ -125,8 +125,8 @@ uint64_t WindowHost::NowUs() {
 
 void WindowHost::PassUs(uint32_t us) {
   if (!debt_.Add(us)) return;
-  Pump(debt_.SettleUntil(RealUs()), false, true);
-  debt_.Settled();
+  debt_.Settle([this] { return RealUs(); },
+               [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, false, true); });
 }
 
 // Held-back keys wait for the next wait: the program looks at the flags in between.

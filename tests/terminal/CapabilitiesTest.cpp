@@ -225,24 +225,23 @@ TEST(TerminfoHasBoolean, ReadsTheFlagAtItsIndexInBothFormats) {
   EXPECT_FALSE(TerminfoHasBoolean(Entry(false, 8, 28), TerminfoBackColourErase));
   EXPECT_FALSE(TerminfoHasBoolean(Entry(false, 8, 29).substr(0, 40), TerminfoBackColourErase));
   EXPECT_FALSE(TerminfoHasBoolean("not a terminfo file", 0));
-  // Past the eleven strings of Entry: no "ech", no "rep".
+  // Past the eleven strings of Entry: no "ech".
   EXPECT_FALSE(TerminfoHasString(Entry(false, 8, 29, 0), TerminfoEraseChars));
-  EXPECT_FALSE(TerminfoHasString(Entry(false, 8, 29, 0), TerminfoRepeat));
 }
 
-// The installed entries (Debian's ncurses-base): xterm repeats and erases in colour, the
-// Linux console erases in colour and does not repeat, screen and tmux do neither.
+// The installed entries (Debian's ncurses-base): xterm and the Linux console erase in
+// colour, screen and tmux do not. None gets REP from its entry, xterm's "rep" included:
+// the terminal is asked instead.
 TEST(ChooseEncodings, FromTheInstalledEntries) {
   struct Case {
     const char* term;
-    bool repeat;
     bool eraseInColour;
   };
   const Case cases[] = {
-      {"xterm-256color", true, true},
-      {"linux", false, true},
-      {"screen", false, false},
-      {"tmux-256color", false, false},
+      {"xterm-256color", true},
+      {"linux", true},
+      {"screen", false},
+      {"tmux-256color", false},
   };
   ScopedEnv terminfo("TERMINFO", "/lib/terminfo");
   for (const Case& c : cases) {
@@ -251,13 +250,13 @@ TEST(ChooseEncodings, FromTheInstalledEntries) {
     TerminalTraits traits = ReadTerminalTraits();
     ASSERT_TRUE(traits.terminfoFound);
     Encodings encodings = ChooseEncodings(traits);
-    EXPECT_EQ(encodings.repeat, c.repeat);
+    EXPECT_FALSE(encodings.repeatAscii);
+    EXPECT_FALSE(encodings.repeatOthers);
     EXPECT_EQ(encodings.eraseInColour, c.eraseInColour);
   }
   // Without an entry nothing beyond placing glyphs is taken for granted.
-  TerminalTraits none{"xterm-256color", "", false, false, -1, false, true, true, true};
+  TerminalTraits none{"xterm-256color", "", false, false, -1, false, true, true};
   Encodings encodings = ChooseEncodings(none);
-  EXPECT_FALSE(encodings.repeat);
   EXPECT_FALSE(encodings.eraseInColour);
 }
 

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<daltrove::InputEvent> events;
   uint64_t nowUs = 0;
   size_t i = 0;
-  // An odd first byte: a cursor report is awaited, as at start-up.
-  if (size > 0 && (data[0] & 1) != 0) decoder.AwaitCursorReport();
+  // The first byte's low two bits: how many cursor reports are awaited, as at start-up.
+  if (size > 0) decoder.AwaitCursorReports(data[0] & 3);
   // Each read: one control byte (low nibble: length - 1, high nibble: the silence after
   // it in steps of 3 ms), then the bytes read.
   while (i < size) {

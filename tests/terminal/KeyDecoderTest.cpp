@@ -309,25 +309,31 @@ TEST(KeyDecoder, TerminalAnswersAreEventsNotKeys) {
 }
 
 // A report from row 1 looks like F3 with modifiers (CSI 1 ; 2 R is Shift+F3): it is a
-// report only while one is awaited, and only the one; the device attributes, which come
-// after it, end the wait for a report that never came.
+// report only while reports are awaited, and only as many as are; the device attributes,
+// which come after them, end the wait for reports that never came.
 TEST(KeyDecoder, AnAwaitedCursorReportIsNoKey) {
   const struct {
     const char* name;
-    bool awaited;
+    int awaited;
     std::string bytes;
-    int reports;             // cursor reports decoded, the first at row 1, column 3
+    int reports;             // cursor reports decoded, each at row 1, column 3
     std::vector<Pair> keys;  // keys decoded
   } cases[] = {
-      {"awaited", true, "\x1b[1;3R", 1, {}},
-      {"awaited, then a key", true, "\x1b[1;3R\x1b[1;2R", 1, {{0x00, 0x56}}},
-      {"not awaited", false, "\x1b[1;3R", 0, {{0x00, 0x6A}}},
-      {"no report before the attributes", true, "\x1b[?62c\x1b[1;2R", 0, {{0x00, 0x56}}},
+      {"awaited", 1, "\x1b[1;3R", 1, {}},
+      {"awaited, then a key", 1, "\x1b[1;3R\x1b[1;2R", 1, {{0x00, 0x56}}},
+      {"three awaited", 3, "\x1b[1;3R\x1b[1;3R\x1b[1;3R\x1b[1;2R", 3, {{0x00, 0x56}}},
+      {"not awaited", 0, "\x1b[1;3R", 0, {{0x00, 0x6A}}},
+      {"no report before the attributes", 1, "\x1b[?62c\x1b[1;2R", 0, {{0x00, 0x56}}},
+      {"two of three before the attributes",
+       3,
+       "\x1b[1;3R\x1b[1;3R\x1b[?62c\x1b[1;2R",
+       2,
+       {{0x00, 0x56}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     KeyDecoder decoder;
-    if (c.awaited) decoder.AwaitCursorReport();
+    decoder.AwaitCursorReports(c.awaited);
     std::vector<InputEvent> events;
     decoder.Feed(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), 0, events);
     int reports = 0;

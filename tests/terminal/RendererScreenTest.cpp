@@ -58,20 +58,28 @@ struct Setup {
   int rows;
 
   TestTerminal::Features Features() const {
-    return {glyphs == GlyphEncoding::Utf8, encodings.repeat, encodings.eraseInColour};
+    using Repeat = TestTerminal::Repeat;
+    Repeat repeat = encodings.repeatOthers  ? Repeat::Any
+                    : encodings.repeatAscii ? Repeat::AsciiOnly
+                                            : Repeat::None;
+    return {glyphs == GlyphEncoding::Utf8, repeat, encodings.eraseInColour};
   }
   std::string Name() const {
     return "tier " + std::to_string(static_cast<int>(tier)) +
            (glyphs == GlyphEncoding::Utf8 ? ", UTF-8" : ", 7-bit") +
-           (encodings.repeat ? ", REP" : "") + (encodings.eraseInColour ? ", bce" : "") + ", " +
-           std::to_string(columns) + "x" + std::to_string(rows);
+           (encodings.repeatAscii ? ", REP of ASCII" : "") +
+           (encodings.repeatOthers ? ", REP of others" : "") +
+           (encodings.eraseInColour ? ", bce" : "") + ", " + std::to_string(columns) + "x" +
+           std::to_string(rows);
   }
 };
 
 // Checks every cell of the terminal against the frame: the glyph of its code (a blank
 // where it is hidden in the blink phase or shows nothing), and the rendition a complete
 // SGR of its attribute gives on a fresh terminal; of a blank only what shows, the
-// background, or in monochrome reverse video and underline.
+// background, or in monochrome reverse video and underline, and under a visible cursor,
+// which many terminals draw in the cell's foreground, the foreground too. A terminal a
+// row short shows the frame from its second row.
 class Checker {
  public:
   Checker(const Setup& setup, const Renderer& renderer) : setup_(setup), renderer_(renderer) {}
@@ -79,9 +87,10 @@ class Checker {
   void Expect(const TestTerminal& terminal, Cells& cells, bool blinkVisible) {
     const Frame& frame = cells.frame();
     bool mono = frame.mode == 7 || setup_.tier == ColourTier::Monochrome;
+    int first = setup_.rows == 24 ? 1 : 0;
     int left = (setup_.columns - 80) / 2;
-    int top = (setup_.rows - 25) / 2;
-    for (int row = 0; row < 25; ++row) {
+    int top = (setup_.rows - 25 + first) / 2 - first;
+    for (int row = first; row < 25; ++row) {
       for (int column = 0; column < 80; ++column) {
         uint8_t ch = cells.Char(column, row);
         uint8_t attr = cells.AttrAt(column, row);
@@ -98,7 +107,9 @@ class Checker {
           same = same && shown.reverse == (want.reverse && !invisible) &&
                  shown.underline == (want.underline && !hidden && !invisible);
         } else {
-          same = same && shown.bg == want.bg;
+          bool cursor =
+              frame.cursorVisible && column == frame.cursorColumn && row == frame.cursorRow;
+          same = same && shown.bg == want.bg && (!cursor || shown.fg == want.fg);
         }
         if (!same) {
           char32_t at = terminal.At(left + column, top + row);
@@ -108,10 +119,15 @@ class Checker {
         }
       }
     }
+    if (frame.cursorVisible) {
+      ASSERT_TRUE(terminal.CursorVisible());
+      ASSERT_EQ(terminal.CursorColumn(), left + frame.cursorColumn);
+      ASSERT_EQ(terminal.CursorRow(), top + frame.cursorRow);
+    }
     // Around a centred frame the terminal keeps its own blank cells.
     for (int row = 0; row < setup_.rows; ++row) {
       for (int column = 0; column < setup_.columns; ++column) {
-        bool inside = column >= left && column < left + 80 && row >= top && row < top + 25;
+        bool inside = column >= left && column < left + 80 && row >= top + first && row < top + 25;
         if (inside) continue;
         ASSERT_EQ(terminal.At(column, row), U' ') << "column " << column << ", row " << row;
         ASSERT_EQ(Describe(terminal.LookAt(column, row)), Describe(Look{}))
@@ -206,6 +222,23 @@ void RunScenes(const Setup& setup) {
   cells.Fill(10, 20, 21, 1, ' ', 0x4E);
   show();
 
+  // An entry field after a yellow word: the cursor on its first blank, then on the next
+  // after a digit is typed, then on a blank of the row below that no frame rewrites.
+  cells.Put(10, 16, "Enter", 0x5E);
+  cells.Fill(16, 16, 12, 1, ' ', 0x70);
+  cells.frame().cursorVisible = true;
+  cells.frame().cursorColumn = 16;
+  cells.frame().cursorRow = 16;
+  show();
+  cells.Put(16, 16, "7", 0x70);
+  cells.frame().cursorColumn = 17;
+  show();
+  cells.frame().cursorColumn = 16;
+  cells.frame().cursorRow = 21;
+  show();
+  cells.frame().cursorVisible = false;
+  show();
+
   cells.frame().mode = 7;
   show();
   cells.frame().mode = 3;
@@ -221,7 +254,10 @@ TEST(RendererScreen, EveryCellShowsTheFrameAfterEveryFrame) {
   const ColourTier tiers[] = {ColourTier::TrueColour,   ColourTier::Palette256,
                               ColourTier::Ansi16,       ColourTier::Ansi8,
                               ColourTier::LinuxConsole, ColourTier::Monochrome};
-  const Encodings encodings[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  // (repeatAscii, repeatOthers, eraseInColour): the forms the start-up probe and the
+  // terminfo entry can give.
+  const Encodings encodings[] = {{false, false, false}, {true, false, false}, {true, true, false},
+                                 {false, false, true},  {true, false, true},  {true, true, true}};
   for (ColourTier tier : tiers) {
     for (GlyphEncoding glyphs : {GlyphEncoding::Utf8, GlyphEncoding::DecGraphics}) {
       for (const Encodings& e : encodings) {
@@ -235,50 +271,120 @@ TEST(RendererScreen, EveryCellShowsTheFrameAfterEveryFrame) {
 
 // One row changed on a blank screen, rendered with the given encodings.
 std::string RenderRow(Encodings encodings, const std::string& text, uint8_t attr,
-                      ColourTier tier = ColourTier::Ansi16, int column = 0) {
-  Renderer renderer(tier, GlyphEncoding::Utf8, encodings);
+                      ColourTier tier = ColourTier::Ansi16, int column = 0,
+                      GlyphEncoding glyphs = GlyphEncoding::Utf8) {
+  Renderer renderer(tier, glyphs, encodings);
   Cells cells;
   renderer.Render(cells.frame(), true, 80, 25);
   cells.Put(column, 3, text, attr);
   return renderer.Render(cells.frame(), true, 80, 25);
 }
 
-TEST(RendererScreen, RepeatsRunsOnlyWhereTheTerminalHasRep) {
+TEST(RendererScreen, RepeatsRunsOnlyOfTheGlyphsTheTerminalRepeats) {
   const std::string shade = "\xe2\x96\x91";  // U+2591, CP437 B0h
   std::string row(80, '\260');
-  EXPECT_EQ(Printable(RenderRow({true, false}, row, 0x17)),
+  EXPECT_EQ(Printable(RenderRow({true, true, false}, row, 0x17)),
             Printable("\x1b[4H\x1b[37;44m" + shade + "\x1b[79b"));
-  std::string plain = RenderRow({false, false}, row, 0x17);
-  EXPECT_EQ(plain.find("b"), std::string::npos) << Printable(plain);
   // Three cells of a three-byte glyph are repeated; three ASCII letters are shorter as
   // they are, six no longer.
-  EXPECT_NE(RenderRow({true, false}, "\260\260\260", 0x17).find(shade + "\x1b[2b"),
+  EXPECT_NE(RenderRow({true, true, false}, "\260\260\260", 0x17).find(shade + "\x1b[2b"),
             std::string::npos);
-  EXPECT_EQ(Printable(RenderRow({true, false}, "xxx", 0x17)), Printable("\x1b[4H\x1b[37;44mxxx"));
-  EXPECT_EQ(Printable(RenderRow({true, false}, "xxxxxx", 0x17)),
+  EXPECT_EQ(Printable(RenderRow({true, true, false}, "xxx", 0x17)),
+            Printable("\x1b[4H\x1b[37;44mxxx"));
+  EXPECT_EQ(Printable(RenderRow({true, true, false}, "xxxxxx", 0x17)),
             Printable("\x1b[4H\x1b[37;44mx\x1b[5b"));
+  // A terminal that repeats only ASCII, as tmux 3.3 does, gets no REP after the shade;
+  // one that repeats nothing, as GNU screen, none at all; the 7-bit form none after a
+  // glyph of the DEC set.
+  const struct {
+    const char* name;
+    Encodings encodings;
+    GlyphEncoding glyphs;
+    std::string row;
+    bool repeated;
+  } cases[] = {
+      {"shade, any glyph repeated", {true, true, false}, GlyphEncoding::Utf8, row, true},
+      {"shade, ASCII repeated", {true, false, false}, GlyphEncoding::Utf8, row, false},
+      {"letters, ASCII repeated", {true, false, false}, GlyphEncoding::Utf8, "xxxxxx", true},
+      {"letters, nothing repeated", {false, false, false}, GlyphEncoding::Utf8, "xxxxxx", false},
+      {"shade, nothing repeated", {false, false, false}, GlyphEncoding::Utf8, row, false},
+      {"7-bit shade", {true, true, false}, GlyphEncoding::DecGraphics, row, false},
+      {"7-bit letters", {true, false, false}, GlyphEncoding::DecGraphics, "xxxxxx", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = RenderRow(c.encodings, c.row, 0x17, ColourTier::Ansi16, 0, c.glyphs);
+    EXPECT_EQ(bytes.find('b') != std::string::npos, c.repeated) << Printable(bytes);
+  }
+}
+
+// The common 80 x 24 terminal, and a wider one of 24 rows: rows 2 to 25 are shown while
+// row 1 holds only blanks and shade, the cursor a row up; anything else on row 1 brings
+// the notice, and its going the frame again. Two rows short is the notice.
+TEST(RendererScreen, ATerminalARowShortLeavesOutATopRowOfBackdrop) {
+  for (int columns : {80, 100}) {
+    SCOPED_TRACE(columns);
+    struct Setup setup {
+      ColourTier::Palette256, GlyphEncoding::Utf8, {true, true, true}, columns, 24
+    };
+    Renderer renderer(setup.tier, setup.glyphs, setup.encodings);
+    TestTerminal terminal(columns, 24, setup.Features());
+    Checker checker(setup, renderer);
+    Cells cells;
+    cells.Fill(0, 0, 80, 25, '\260', 0x17);
+    cells.Fill(10, 0, 5, 1, ' ', 0x30);
+    cells.Fill(0, 1, 80, 2, ' ', 0x1F);
+    cells.Put(3, 1, "Length", 0x1E);
+    cells.Fill(0, 24, 80, 1, ' ', 0x30);
+    cells.Put(0, 24, "Enter the value to convert.", 0x30);
+    cells.Fill(20, 14, 12, 1, ' ', 0x70);
+    Frame& frame = cells.frame();
+    frame.cursorVisible = true;
+    frame.cursorColumn = 20;
+    frame.cursorRow = 14;
+    terminal.Feed(renderer.Render(frame, true, columns, 24));
+    EXPECT_FALSE(renderer.ShowsNotice());
+    checker.Expect(terminal, cells, true);
+    if (HasFatalFailure()) return;
+
+    cells.Put(40, 0, "Help", 0x1E);
+    terminal.Feed(renderer.Render(frame, true, columns, 24));
+    EXPECT_TRUE(renderer.ShowsNotice());
+    EXPECT_NE(terminal.RowText(0).find("at least 80 x 25"), std::string::npos)
+        << terminal.RowText(0);
+
+    cells.Put(40, 0, "\260\260  ", 0x17);
+    terminal.Feed(renderer.Render(frame, true, columns, 24));
+    EXPECT_FALSE(renderer.ShowsNotice());
+    checker.Expect(terminal, cells, true);
+    if (HasFatalFailure()) return;
+
+    renderer.Render(frame, true, columns, 23);
+    EXPECT_TRUE(renderer.ShowsNotice());
+  }
 }
 
 TEST(RendererScreen, ErasesBlankRunsOnlyWhereTheTerminalErasesInColour) {
   // A blank run at the end of the changes of its row: erased, the cursor left at its start.
-  EXPECT_EQ(Printable(RenderRow({false, true}, "ab" + std::string(30, ' '), 0x47)),
+  EXPECT_EQ(Printable(RenderRow({false, false, true}, "ab" + std::string(30, ' '), 0x47)),
             Printable("\x1b[4H\x1b[37;41mab\x1b[30X"));
-  std::string spaces = RenderRow({false, false}, "ab" + std::string(30, ' '), 0x47);
+  std::string spaces = RenderRow({false, false, false}, "ab" + std::string(30, ' '), 0x47);
   EXPECT_EQ(spaces.find('X'), std::string::npos) << Printable(spaces);
   // With more on the row after it, the move after the erase is counted in: erased and
   // moved over where that is shorter than the spaces.
-  EXPECT_EQ(Printable(RenderRow({false, true}, std::string(20, ' ') + "z", 0x47)),
+  EXPECT_EQ(Printable(RenderRow({false, false, true}, std::string(20, ' ') + "z", 0x47)),
             Printable("\x1b[4H\x1b[41m\x1b[20X\x1b[20C\x1b[37mz"));
   // One blank between glyphs is a space.
-  EXPECT_EQ(Printable(RenderRow({false, true}, "a b", 0x47)), Printable("\x1b[4H\x1b[37;41ma b"));
+  EXPECT_EQ(Printable(RenderRow({false, false, true}, "a b", 0x47)),
+            Printable("\x1b[4H\x1b[37;41ma b"));
   // The monochrome display erases in no colour: its blanks are written.
   std::string mono =
-      RenderRow({false, true}, "a" + std::string(30, ' '), 0x70, ColourTier::Monochrome);
+      RenderRow({false, false, true}, "a" + std::string(30, ' '), 0x70, ColourTier::Monochrome);
   EXPECT_EQ(mono.find('X'), std::string::npos) << Printable(mono);
 }
 
 TEST(RendererScreen, AWholeRedrawClearsInTheCommonestBackground) {
-  Renderer renderer(ColourTier::Ansi16, GlyphEncoding::Utf8, {false, true});
+  Renderer renderer(ColourTier::Ansi16, GlyphEncoding::Utf8, {false, false, true});
   Cells cells;
   cells.Fill(0, 0, 80, 25, ' ', 0x1F);
   cells.Put(5, 5, "hi", 0x1F);
@@ -337,7 +443,7 @@ TEST(RendererScreen, ABlanksForegroundIsLeftAsItIs) {
 }
 
 TEST(RendererScreen, AnUnchangedFrameSendsNothingInEitherPhaseWithoutBlink) {
-  Renderer renderer(ColourTier::Palette256, GlyphEncoding::Utf8, {true, true});
+  Renderer renderer(ColourTier::Palette256, GlyphEncoding::Utf8, {true, true, true});
   Cells cells;
   cells.Fill(0, 1, 80, 23, '\260', 0x17);
   renderer.Render(cells.frame(), true, 80, 25);

@@ -280,8 +280,10 @@ TEST(Renderer, CursorShownAtItsCellWithItsShape) {
   frame.cursorVisible = true;
   frame.cursorColumn = 5;
   frame.cursorRow = 2;
+  // The blank under it was cleared in the terminal's default foreground: it is written
+  // again in its own, light grey, the colour of the cursor in many terminals.
   EXPECT_EQ(Printable(renderer.Render(frame, true, 80, 25)),
-            Printable("\x1b[3;6H\x1b[3 q\x1b[?25h"));
+            Printable("\x1b[3;6H\x1b[37m \x1b[D\x1b[3 q\x1b[?25h"));
   frame.cursorStart = 0;
   EXPECT_EQ(Printable(renderer.Render(frame, true, 80, 25)), Printable("\x1b[1 q"));
   frame.cursorColumn = 6;

@@ -171,7 +171,8 @@ void TestTerminal::Csi(const std::string& params, char final) {
         cells_[Index(c, row_)] = Erased();
       break;
     case 'b':
-      if (!features_.repeat) {
+      if (features_.repeat == Repeat::None ||
+          (features_.repeat == Repeat::AsciiOnly && (last_ >= 0x80 || graphics_))) {
         ++unknown_;
         break;
       }
@@ -182,6 +183,13 @@ void TestTerminal::Csi(const std::string& params, char final) {
       break;
     case 'm':
       Sgr(params.empty() ? std::vector<int>{} : n);
+      break;
+    case 'n':
+      if (n[0] != 6) {
+        ++unknown_;
+        break;
+      }
+      reports_.push_back(column_ + 1);
       break;
     default:
       ++unknown_;

@@ -1,8 +1,10 @@
 // A terminal for the renderer's tests: it decodes UTF-8 or, for the 7-bit form, takes each
 // byte as a character; it knows the DEC special graphics set, cursor placement and moves,
 // SGR colours and styles, clearing and ECH (in the current background only where it erases
-// in colour), and REP only where it has it. It keeps what each cell shows, counts what it
-// does not know and the bytes a 7-bit terminal would take as control codes.
+// in colour), and REP as real terminals do it: after any glyph, after ASCII only (a REP
+// after another glyph does nothing, as in tmux 3.3), or not at all (GNU screen). It keeps what each
+// cell shows, counts what it does not know and the bytes a 7-bit terminal would take as control
+// codes.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +40,11 @@ std::string Describe(const Look& look);
 
 class TestTerminal {
  public:
+  enum class Repeat : uint8_t { None, AsciiOnly, Any };
   struct Features {
-    bool utf8 = true;            // decodes UTF-8; else each byte is a character
-    bool repeat = false;         // knows REP
-    bool eraseInColour = false;  // ED and ECH erase in the current background (bce)
+    bool utf8 = true;              // decodes UTF-8; else each byte is a character
+    Repeat repeat = Repeat::None;  // what REP repeats
+    bool eraseInColour = false;    // ED and ECH erase in the current background (bce)
   };
   TestTerminal(int columns, int rows, Features features);
 
@@ -52,10 +55,12 @@ class TestTerminal {
   bool Graphics() const { return graphics_; }  // G0 holds the DEC set
   int Controls() const { return controls_; }   // C0 bytes outside sequences, CR and LF too
   int EightBit() const { return eightBit_; }   // 7-bit form: bytes 7Fh-FFh, C1 among them
-  int Unknown() const { return unknown_; }     // sequences this terminal does not know
+  int Unknown() const { return unknown_; }     // sequences this terminal does not do
   int CursorColumn() const { return column_; }
   int CursorRow() const { return row_; }
   bool CursorVisible() const { return cursorVisible_; }
+  // The cursor's column (1-based) at each request for its position (CSI 6 n), in order.
+  const std::vector<int>& CursorReports() const { return reports_; }
 
  private:
   struct Cell {
@@ -85,6 +90,7 @@ class TestTerminal {
   int controls_ = 0;
   int eightBit_ = 0;
   int unknown_ = 0;
+  std::vector<int> reports_;
 };
 
 }  // namespace daltrove
