@@ -11,13 +11,15 @@ BUILD ?= build
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 PAGE_TEST_MODULES := tests/web/node_modules/.package-lock.json
 
-.PHONY: run window screenshots test deps build test-build asan-build web web-build bench \
-        format format-check install uninstall deb
+.PHONY: run window screenshots test deps-run deps-web deps-format deps-test build test-build \
+        asan-build web web-build bench format format-check install uninstall deb
 
-deps:
-	@scripts/install-deps.sh
+# Each target installs only the Debian packages it needs (scripts/install-deps.sh), and
+# asks nothing of apt or sudo when none is missing.
+deps-run deps-web deps-format deps-test: deps-%:
+	@scripts/install-deps.sh $*
 
-build: deps
+build: deps-run
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALTROVE_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
@@ -46,17 +48,17 @@ uninstall:
 deb: build
 	cd build && cpack -G DEB
 
-test-build: deps
+test-build: deps-test
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDALTROVE_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 
-asan-build: deps
+asan-build: deps-test
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDALTROVE_WERROR=ON \
 	  -DDALTROVE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 
 # The page, build-web/daltrove.html: one file with the wasm, the script and the font.
-web: deps
+web: deps-web
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DDALTROVE_WERROR=ON
 	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS) --target daltrove_page
@@ -77,7 +79,7 @@ test: test-build asan-build web-build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-format-check: deps
+format-check: deps-format
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # Benchmarks (not tests; CI runs none): a Release build with the micro-benchmarks, then
@@ -89,7 +91,7 @@ format-check: deps
 BENCH_PACKAGES := dialog python3 xterm ncurses-term strace valgrind
 
 
-bench: deps web $(PAGE_TEST_MODULES)
+bench: deps-test web $(PAGE_TEST_MODULES)
 	@missing=$$(for p in $(BENCH_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	done); \

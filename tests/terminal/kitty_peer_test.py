@@ -588,8 +588,11 @@ class KittyPeerTests(unittest.TestCase):
                     self.assertEqual(peer.exit_status(), -signal.SIGTERM)
                     self.assertEqual(peer.screen.c1_controls, 0)
                     self.assertEqual(peer.screen.state(), GIVEN_BACK)
-                    probe = peer.output.find(b"\x1b[6n")
-                    self.assertGreater(probe, 0, "no cursor position asked for")
+                    self.assertGreater(peer.output.find(b"\x1b[6n"), 0,
+                                       "no cursor position asked for")
+                    # The device attributes are asked for after the probe.
+                    probe = peer.output.find(DEVICE_ATTRIBUTES)
+                    self.assertGreater(probe, 0, "no device attributes asked for")
                     if encoding != "utf-8":
                         self.assertEqual(re.findall(rb"[\x80-\xff]", peer.output[probe:]), [])
                 finally:

@@ -319,17 +319,20 @@ class ProbeTests(unittest.TestCase):
 
     def test_too_small_shows_a_notice_and_growing_redraws(self):
         self.start()
+        self.pane.keys("F2")
+        self.pane.wait_for(lambda s: "00 3C" in frame_text(s, 1, 7, 20), what="F2")
         self.pane.resize(60, 20)
         screen = self.pane.wait_for("60 x 20", what="the notice")
         self.assertIn("at least 80 x 25", screen)
         self.assertNotIn("PROBE READY", screen)
-        self.pane.keys("F3")  # the program goes on while the notice shows
+        self.pane.keys("F3")  # the PC stands still while the notice shows: the key is lost
         time.sleep(0.2)
         self.pane.resize(WIDTH, HEIGHT)
         screen = self.pane.wait_for("PROBE READY", what="the redraw")
         self.assertEqual(frame_text(screen, 1, 1, 11), "PROBE READY")
-        self.assertIn("00 3D", frame_text(screen, 1, 7, 20))
+        self.assertIn("KEY 1 00 3C", frame_text(screen, 1, 7, 20))
         self.assertNotIn("x 20", screen)
+        self.key("F4", expect="KEY 2 00 3E")
 
     def test_no_color_gives_the_monochrome_adapter(self):
         self.start(env={"NO_COLOR": "1"})
@@ -512,6 +515,72 @@ class DaltroveTests(unittest.TestCase):
         screen = self.pane.wait_for("Length", what="the redraw")
         self.assertNotIn("60 x 20", screen)
         self.assertEqual(frame_text(screen, 1, 5, 3), "\u2591\u2591\u2591")
+        self.pane.keys("Escape")
+        run.finish(self, 0)
+
+    def test_a_terminal_of_24_rows_shows_rows_2_to_25(self):
+        # The common 80 x 24: the title box, the bar and a conversion in full, every row
+        # one up, the cursor too; the entry field's first cell under the cursor carries
+        # the field's black on grey (70h).
+        self.pane.resize(80, 24)
+        run = Run(self.pane, DALTROVE)
+
+        def at(screen, column, row, length):
+            return screen.split("\n")[row - 2][column - 1:column - 1 + length]
+
+        screen = self.pane.wait_for(lambda s: "Daltrove" in s, what="the title box")
+        self.assertEqual(at(screen, 18, 11, 8), "Daltrove")
+        self.assertIn("59 unit pairs.", at(screen, 1, 13, 80))
+        time.sleep(TITLE_GUARD_S)
+        self.pane.keys("Space")
+        screen = self.pane.wait_for(lambda s: "Daltrove" not in s and "Length" in s, what="the bar")
+        self.assertIn("Length", at(screen, 1, 3, 80))
+        self.assertIn("Fuel use", at(screen, 1, 5, 80))
+        self.assertIn("F1", at(screen, 1, 23, 80))
+        self.pane.keys("Enter")
+        self.pane.wait_for("Inch", what="the Length pull-down")
+        self.pane.keys("n")
+        self.pane.wait_for("Imperial to Metric", what="the direction menu")
+        self.pane.keys("Enter")
+        screen = self.pane.wait_for("Enter the value to convert.", what="the entry field")
+        self.assertEqual(at(screen, 1, 25, 27), "Enter the value to convert.")
+        x, y = (int(v) for v in self.pane.tmux("display-message", "-p", "-t", "t",
+                                                "#{cursor_x} #{cursor_y}").split())
+        self.assertEqual(self.pane.tmux("display-message", "-p", "-t", "t",
+                                        "#{cursor_flag}").strip(), "1")
+        ch, style = self.pane.styled()[y][x]
+        self.assertEqual((ch, style["fg"], style["bg"]), (" ", CGA["black"], CGA["grey"]))
+        self.pane.type("12")
+        self.pane.keys("Enter")
+        screen = self.pane.wait_for("30.48", what="the result")
+        self.assertIn("30.48 Centimetre(s)", at(screen, 1, 17, 80))
+        for key in ("Escape", "Escape", "Escape"):
+            self.pane.keys(key)
+            time.sleep(0.3)
+        run.finish(self, 0)
+
+    def test_the_title_box_waits_out_its_time_once_the_terminal_is_large_enough(self):
+        # While the notice shows the PC stands still: after 5 s at 80 x 20 the title box
+        # still ignores keys (its first 3 s), and it then stays its own 12 s. (The pane
+        # grows taller only: tmux 3.3a, grown wider while a program drew long lines on the
+        # alternate screen, shows them on the main screen after it.)
+        self.pane.resize(80, 20)
+        run = Run(self.pane, DALTROVE)
+        self.pane.wait_for("80 x 20", what="the notice")
+        time.sleep(5)
+        self.pane.resize(80, 25)
+        shown = time.monotonic()
+
+        def title(screen):
+            return frame_text(screen, 18, 11, 8, width=80, height=25)
+
+        self.pane.wait_for(lambda s: title(s) == "Daltrove", what="the title box")
+        self.pane.keys("Space")
+        time.sleep(0.5)
+        self.assertEqual(title(self.pane.screen()), "Daltrove")
+        self.pane.wait_for(lambda s: "Daltrove" not in s and "Length" in s, timeout=20,
+                           what="the bar after the title box's time")
+        self.assertGreater(time.monotonic() - shown, 11.0)
         self.pane.keys("Escape")
         run.finish(self, 0)
 
