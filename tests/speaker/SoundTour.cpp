@@ -40,9 +40,13 @@ constexpr int QuietFloor = static_cast<int>(SpeakerModel::Amplitude / 20);
 constexpr double BurstGapS = 0.010;
 constexpr double LogToleranceS = 0.002;
 
-// The emulated length of each effect in the log: from the tone that breaks the silence
-// to the silence after it.
-std::vector<double> LoggedLengths(const std::vector<Tone>& log) {
+}  // namespace
+
+std::vector<Burst> TourBursts(const std::vector<int16_t>& samples, uint32_t rate) {
+  return FindBursts(samples, rate, QuietFloor, BurstGapS);
+}
+
+std::vector<double> EffectLengths(const std::vector<Tone>& log) {
   std::vector<double> lengths;
   bool sounding = false;
   uint64_t startUs = 0;
@@ -53,8 +57,6 @@ std::vector<double> LoggedLengths(const std::vector<Tone>& log) {
   }
   return lengths;
 }
-
-}  // namespace
 
 void SoundTour() {
   SoundOn = true;
@@ -70,8 +72,8 @@ void SoundTour() {
 
 void ExpectSoundTour(const std::vector<int16_t>& samples, uint32_t rate,
                      const std::vector<Tone>& log) {
-  std::vector<Burst> bursts = FindBursts(samples, rate, QuietFloor, BurstGapS);
-  std::vector<double> logged = LoggedLengths(log);
+  std::vector<Burst> bursts = TourBursts(samples, rate);
+  std::vector<double> logged = EffectLengths(log);
   std::string found;
   for (const Burst& burst : bursts) found += Describe(burst) + "\n";
   SCOPED_TRACE("bursts found:\n" + found);
