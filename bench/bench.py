@@ -106,8 +106,9 @@ def start(argv, predicate, settle, env=None, timeout=10.0):
         p.kill()
         rows = "\n".join(p.screen.text(r) for r in range(p.screen.rows))
         raise SessionError("%s drew no first frame; the screen:\n%s" % (argv[0], rows))
+    strict = strict_update_bytes(blank, p.screen.snapshot(), p.screen.repeats)
     first = {"key": "start", "group": "full repaint", "bytes": p.total_bytes,
-             "strict_bytes": strict_update_bytes(blank, p.screen.snapshot()), "latency_s": None}
+             "strict_bytes": strict, "latency_s": None}
     return p, first
 
 
@@ -718,6 +719,8 @@ def main():
           % (res["size"], args.settle_ms, LATENCY_SETTLE_S * 1e3, res["cpus"],
              res["load_before"][0], res["load_after"][0]))
     print("Colour forms written: " + "; ".join(forms))
+    print("REP: the emulated terminal repeats ASCII glyphs only, as tmux 3.3 and many that "
+          "take xterm's name do; the strict limit repeats the same")
     print()
     print_table(bytes_rows(res), sys.stdout, BYTES_HEADER)
     print()

@@ -224,7 +224,7 @@ class Pty:
         record.update({
             "changed_cells": changed_cells(before, after),
             "least_bytes": least_update_bytes(before, after),
-            "strict_bytes": strict_update_bytes(before, after),
+            "strict_bytes": strict_update_bytes(before, after, self.screen.repeats),
             "page_faults": None if faults is None or faults_after is None
             else faults_after - faults,
         })
@@ -266,7 +266,8 @@ class Pty:
                 steps.append({"bytes": len(data), "at_s": at - sent})
             if n + 1 == len(chunks) or chunks[n + 1][0] - at >= gap:
                 after = self.screen.snapshot()
-                steps[-1]["strict_bytes"] = strict_update_bytes(before, after)
+                steps[-1]["strict_bytes"] = strict_update_bytes(before, after,
+                                                                  self.screen.repeats)
                 before = after
         return steps
 

@@ -46,9 +46,16 @@ class Attr:
 
 
 class Screen:
-    def __init__(self, columns=80, rows=25):
+    # What REP (CSI n b) repeats: the last glyph whatever it is ("any", xterm), only an
+    # ASCII one ("ascii", tmux 3.3 and others that take xterm's name), or nothing ("none",
+    # GNU screen). The default is the common case, and the strict limit assumes the same.
+    REPEATS = ("any", "ascii", "none")
+
+    def __init__(self, columns=80, rows=25, repeats="ascii"):
+        assert repeats in Screen.REPEATS
         self.columns = columns
         self.rows = rows
+        self.repeats = repeats
         self.unknown = {}  # sequence -> times seen
         self.replies = bytearray()  # answers to queries, for the driver to send back
         self.colour_forms = set()  # "16", "256", "rgb": the SGR colour forms seen
@@ -359,8 +366,10 @@ class Screen:
         elif final == "T":
             self._scroll_down(n1)
         elif final == "b":
-            for _ in range(n1):
-                self._print(self.last_char)
+            # A terminal that does not repeat a glyph leaves REP without effect.
+            if _repeats(self.repeats, self.last_char):
+                for _ in range(n1):
+                    self._print(self.last_char)
         elif final == "m":
             self._sgr(nums)
         elif final == "r":
@@ -622,6 +631,11 @@ def _blank(cell):
     return cell[0] == " "
 
 
+def _repeats(repeats, ch):
+    """Whether a terminal that repeats as given repeats the glyph ch."""
+    return repeats == "any" or (repeats == "ascii" and ch < "\x80")
+
+
 def _look(cell):
     """What a cell shows: a blank only its background (its foreground in reverse video),
     its underline and its reverse; anything else all of it."""
@@ -684,15 +698,18 @@ def _move_len(cx, cy, x, y):
     return best
 
 
-def _strict_rows(rows_b, rows_a, cursor, pen):
+def _strict_rows(rows_b, rows_a, cursor, pen, repeats, inked=None):
     """The bytes of the rows' changes from the cursor and pen given; the cursor and pen
-    after them."""
+    after them. REP only of the glyphs the terminal repeats; the cell inked (the visible
+    cursor's) shows its foreground even as a blank."""
     total = 0
     cx, cy = cursor
     columns = len(rows_a[0]) if rows_a else 0
     for y, (rb, ra) in enumerate(zip(rows_b, rows_a)):
         shown = [_look(c) for c in rb]
         want = [_look(c) for c in ra]
+        if inked is not None and inked[1] == y:
+            shown[inked[0]], want[inked[0]] = rb[inked[0]], ra[inked[0]]
         changed = [x for x in range(columns) if shown[x] != want[x]]
         if not changed:
             continue
@@ -711,17 +728,23 @@ def _strict_rows(rows_b, rows_a, cursor, pen):
                     move, pen = bridge, bpen
             total += move
             cx, cy = x, y
-            # The run of cells that look like this one, as far as its last changed cell.
+            # The run of cells that look like this one, as far as its last changed cell
+            # where it is repeated, else as far as the cells change.
+            rep = _repeats(repeats, cell[0])
             end = x + 1
             last = end
             while end < columns and want[end] == want[x] and ra[end][0] == cell[0]:
+                if not rep and shown[end] == want[end]:
+                    break
                 end += 1
                 if shown[end - 1] != want[end - 1]:
                     last = end
             n = last - x
-            sgr, wpen = _sgr(pen, cell)
+            # The inked cell's SGR sets its foreground, as a glyph's does.
+            sgr, wpen = _sgr(pen, ("x",) + cell[1:] if inked == (x, y) else cell)
             glyph = len(cell[0].encode())
-            write = sgr + min(n * glyph, glyph + (_csi_len(n - 1) if n > 1 else 0))
+            repeated = glyph + _csi_len(n - 1) if rep and n > 1 else n * glyph
+            write = sgr + min(n * glyph, repeated)
             following = [c for c in changed if c >= last]
             after_write = _move_len(last, y, following[0], y) if following else 0
             choice = (write, wpen, last)
@@ -738,12 +761,14 @@ def _strict_rows(rows_b, rows_a, cursor, pen):
     return total, (cx, cy), pen
 
 
-def strict_update_bytes(before, after):
+def strict_update_bytes(before, after, repeats="ascii"):
     """The strict limit: the bytes a renderer needs that moves the cursor by the shortest
     of a position and the relative moves, rewrites the cells between where that is
-    shorter, repeats a run of one cell (REP), erases blank runs in the current background
-    (ECH), may clear the whole screen in one background first (ED with bce), and leaves
-    the pen's halves that a blank does not show as they are.
+    shorter, repeats a run of one cell (REP) of a glyph the terminal repeats (repeats, as
+    Screen has it), erases blank runs in the current background (ECH), may clear the whole
+    screen in one background first (ED with bce), and leaves the pen's halves that a blank
+    does not show as they are, but for the foreground of the cell under a visible cursor,
+    in which many terminals draw the cursor.
 
     The model starts where the terminal stands: its cursor and its rendition. The cursor
     costs a move when it must end elsewhere, and a show or hide when that changes.
@@ -751,13 +776,14 @@ def strict_update_bytes(before, after):
     rows_b, (bx, by, bvis), rendition = before
     rows_a, (ax, ay, avis), _ = after
     pen0 = (rendition[1], rendition[2], rendition[3])
-    total, (cx, cy), _ = _strict_rows(rows_b, rows_a, (bx, by), pen0)
+    inked = (ax, ay) if avis and rows_a and ay < len(rows_a) and ax < len(rows_a[0]) else None
+    total, (cx, cy), _ = _strict_rows(rows_b, rows_a, (bx, by), pen0, repeats, inked)
     # A clear in the background of some of the blanks to come, then the rest.
     backgrounds = {c[2] for row in rows_a for c in row if c[0] == " " and not c[3] & REVERSE}
     for bg in backgrounds:
         sgr, pen = _sgr(pen0, (" ", DEFAULT, bg, 0))
         cleared = [[(" ", DEFAULT, bg, 0)] * len(row) for row in rows_a]
-        cost, cursor, _ = _strict_rows(cleared, rows_a, (bx, by), pen)
+        cost, cursor, _ = _strict_rows(cleared, rows_a, (bx, by), pen, repeats, inked)
         if sgr + 4 + cost < total:
             total, (cx, cy) = sgr + 4 + cost, cursor
     if avis and (cx, cy) != (ax, ay):
