@@ -7,6 +7,7 @@
 
 #include "platform/Bios.h"
 #include "platform/Console.h"
+#include "platform/Display.h"
 #include "platform/Machine.h"
 #include "ui/Keyboard.h"
 #include "ui/Menu.h"
@@ -112,7 +113,7 @@ Text BannerLine2() {
 
 void ChooseColourScheme() {
   uint8_t mode = static_cast<uint8_t>(LastTextMode);
-  bool mono = mode == 7 || mode == 2 || SwitchPresent("/B");
+  bool mono = IsMonochromeMode(mode) || mode == 2 || SwitchPresent("/B");
   for (const SchemeEntry& entry : SchemeTable) {
     ColourScheme[entry.slot] = mono ? entry.mono : entry.colour;
   }

@@ -30,20 +30,20 @@ uint16_t VideoRows() {
 }
 
 uint16_t VideoSegmentOfMode() {
-  return PeekByte(BiosDataSeg, VideoModeByte) == 7 ? MonoVideoSeg : ColourVideoSeg;
+  return IsMonochromeMode(PeekByte(BiosDataSeg, VideoModeByte)) ? MonoVideoSeg : ColourVideoSeg;
 }
 
 void BiosSetVideoMode(uint8_t mode, bool tall) {
   Adapter adapter = MachineAdapter();
   uint8_t rows = 25;
-  if (tall && mode != 7 && (adapter == Adapter::Ega || adapter == Adapter::Vga)) {
+  if (tall && !IsMonochromeMode(mode) && (adapter == Adapter::Ega || adapter == Adapter::Vga)) {
     rows = adapter == Adapter::Ega ? 43 : 50;  // the 8x8 font
   }
   PokeByte(BiosDataSeg, VideoModeByte, mode);
   PokeWord(BiosDataSeg, ColumnsWord, mode <= 1 ? 40 : 80);
   PokeByte(BiosDataSeg, RowsLessOne, rows - 1);
   BlankCells(MemoryAt(VideoSegmentOfMode(), 0), uint32_t{VideoColumns()} * rows);
-  if (mode == 7) {
+  if (IsMonochromeMode(mode)) {
     BiosSetCursorShape(11, 12);
   } else {
     BiosSetCursorShape(6, 7);

@@ -4,6 +4,7 @@
 #include "platform/Console.h"
 
 #include "platform/Bios.h"
+#include "platform/Display.h"
 #include "platform/Exit.h"
 #include "platform/Machine.h"
 #include "platform/RunTime.h"
@@ -47,7 +48,7 @@ void ConsoleBegin() {
   breakHit = false;
   pendingScan = -1;
   uint8_t mode = BiosVideoMode();
-  if (mode > 3 && mode != 7) {
+  if (mode > 3 && !IsMonochromeMode(mode)) {
     SelectTextMode(3);
   } else {
     RecordMode();
@@ -61,7 +62,7 @@ void PressCtrlBreak() {
 
 void SelectTextMode(uint16_t mode) {
   uint8_t m = static_cast<uint8_t>(mode);
-  if (m > 3 && m != 7) m = 3;
+  if (m > 3 && !IsMonochromeMode(m)) m = 3;
   BiosSetVideoMode(m, (mode & Font8x8) != 0);
   RecordMode();
 }

@@ -8,19 +8,19 @@ namespace {
 
 constexpr uint64_t HorizontalRetraceFromNs = LineNs * 7 / 10;
 
-uint64_t FrameOf(uint64_t us) {
-  return us * 1000 / FrameNs;
+uint64_t FrameOf(uint64_t us, FrameClock clock) {
+  return us * 1000 / clock.frameNs;
 }
 
 // The first microsecond at or after frame number frame.
-uint64_t FrameStartUs(uint64_t frame) {
-  return (frame * FrameNs + 999) / 1000;
+uint64_t FrameStartUs(uint64_t frame, FrameClock clock) {
+  return (frame * clock.frameNs + 999) / 1000;
 }
 
 }  // namespace
 
 uint8_t CgaStatus(uint64_t nowUs) {
-  uint64_t inFrame = (nowUs * 1000) % FrameNs;
+  uint64_t inFrame = (nowUs * 1000) % CgaFrames.frameNs;
   uint64_t line = inFrame / LineNs;
   uint64_t inLine = inFrame % LineNs;
   bool vertical =
@@ -29,12 +29,12 @@ uint8_t CgaStatus(uint64_t nowUs) {
   return static_cast<uint8_t>((anyRetrace ? AnyRetrace : 0) | (vertical ? VerticalRetrace : 0));
 }
 
-bool BlinkVisibleAt(uint64_t us) {
-  return FrameOf(us) / TextBlinkFrames % 2 == 0;
+bool BlinkVisibleAt(uint64_t us, FrameClock clock) {
+  return FrameOf(us, clock) / TextBlinkFrames % 2 == 0;
 }
 
-bool CursorVisibleAt(uint64_t us) {
-  return FrameOf(us) / CursorBlinkFrames % 2 == 0;
+bool CursorVisibleAt(uint64_t us, FrameClock clock) {
+  return FrameOf(us, clock) / CursorBlinkFrames % 2 == 0;
 }
 
 bool AnyCellBlinks(const uint8_t* cells, size_t count) {
@@ -44,12 +44,20 @@ bool AnyCellBlinks(const uint8_t* cells, size_t count) {
   return false;
 }
 
-uint64_t NextBlinkChangeUs(uint64_t us) {
-  return FrameStartUs((FrameOf(us) / TextBlinkFrames + 1) * TextBlinkFrames);
+uint64_t NextBlinkChangeUs(uint64_t us, FrameClock clock) {
+  return FrameStartUs((FrameOf(us, clock) / TextBlinkFrames + 1) * TextBlinkFrames, clock);
 }
 
-uint64_t NextCursorChangeUs(uint64_t us) {
-  return FrameStartUs((FrameOf(us) / CursorBlinkFrames + 1) * CursorBlinkFrames);
+uint64_t NextCursorChangeUs(uint64_t us, FrameClock clock) {
+  return FrameStartUs((FrameOf(us, clock) / CursorBlinkFrames + 1) * CursorBlinkFrames, clock);
+}
+
+int CursorCellLines(uint8_t mode) {
+  return IsMonochromeMode(mode) ? 14 : 8;
+}
+
+bool CursorIsUnderline(uint8_t mode, uint8_t start, uint8_t end) {
+  return start <= end && start >= CursorCellLines(mode) / 2;
 }
 
 MonoLook MonoLookOf(uint8_t attr) {

@@ -1,6 +1,7 @@
-// The display as every host shows it: the CGA's timing (the status port 3DAh and the
-// text blink, both functions of emulated time), its sixteen colours, how the monochrome
-// display reads an attribute, and the blank cell a cleared screen holds.
+// The display as every host shows it: which modes are the monochrome display's, the CGA's
+// and the VGA's frame clocks (the status port 3DAh and the text and cursor blink, all
+// functions of time), the cursor's shape, the sixteen colours, how the monochrome display
+// reads an attribute, and the blank cell a cleared screen holds.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,27 @@
 
 namespace daltrove {
 
-// 60 frames a second of 262 scan lines, 200 of them shown. Within a line the last 30% is
+// The BIOS video mode of the monochrome display adapter (video memory at B000h); every
+// other text mode is a colour adapter's (B800h).
+constexpr uint8_t MonochromeMode = 7;
+constexpr bool IsMonochromeMode(uint8_t mode) {
+  return mode == MonochromeMode;
+}
+
+// A display's frame clock, whose frames the text blink and the cursor's blink count: the
+// CGA's 60 frames a second, which its status port and the terminal host follow, and the
+// VGA's 720x400 text mode at 70 (a 28.322 MHz dot clock, 900 dots by 449 lines), which the
+// hosts that draw its pixels follow.
+struct FrameClock {
+  uint64_t frameNs;  // the length of one frame
+};
+constexpr FrameClock CgaFrames{16'666'667};
+constexpr FrameClock VgaTextFrames{14'268'060};
+
+// The CGA's frame: 262 scan lines, 200 of them shown. Within a line the last 30% is
 // horizontal retrace; lines 224 to 239 are the vertical retrace.
-constexpr uint64_t FrameNs = 16'666'667;
-constexpr uint64_t LineNs = FrameNs / 262;
+constexpr uint64_t CgaLines = 262;
+constexpr uint64_t LineNs = CgaFrames.frameNs / CgaLines;
 constexpr uint64_t ShownLines = 200;
 constexpr uint64_t VerticalRetraceFirstLine = 224;
 constexpr uint64_t VerticalRetraceLines = 16;
@@ -28,13 +46,27 @@ uint8_t CgaStatus(uint64_t nowUs);
 constexpr uint64_t TextBlinkFrames = 16;
 constexpr uint64_t CursorBlinkFrames = 8;
 constexpr uint8_t BlinkAttr = 0x80;  // the attribute bit that makes a character blink
-bool BlinkVisibleAt(uint64_t us);
+
+// What blinks, and whether it shows at a moment.
+struct BlinkPhase {
+  bool text;    // characters with attribute bit 7 are drawn (else their background only)
+  bool cursor;  // the cursor is drawn
+  bool operator==(const BlinkPhase&) const = default;
+};
+
+bool BlinkVisibleAt(uint64_t us, FrameClock clock);
+bool CursorVisibleAt(uint64_t us, FrameClock clock);
+// When the text blink next changes phase (the cursor's changes fall on these and halfway).
+uint64_t NextBlinkChangeUs(uint64_t us, FrameClock clock);
+uint64_t NextCursorChangeUs(uint64_t us, FrameClock clock);
 // Whether any of count cells (character/attribute pairs) has the blink bit.
 bool AnyCellBlinks(const uint8_t* cells, size_t count);
-bool CursorVisibleAt(uint64_t us);
-// When the text blink next changes phase (the cursor's changes fall on these and halfway).
-uint64_t NextBlinkChangeUs(uint64_t us);
-uint64_t NextCursorChangeUs(uint64_t us);
+
+// The cursor's shape in a character cell: the scan lines a cell has in the mode (14 on the
+// monochrome display, 8 on the CGA), and whether the lines start..end draw an underline,
+// below the cell's middle, rather than a block.
+int CursorCellLines(uint8_t mode);
+bool CursorIsUnderline(uint8_t mode, uint8_t start, uint8_t end);
 
 struct Rgb {
   uint8_t r;

@@ -1,7 +1,9 @@
 // The host door: the narrow interface through which the emulated PC meets the world.
 // A host shows video memory, delivers keystrokes and modifier state, owns the clock,
 // passes time, blocks until input or a deadline, sounds the speaker and ends the run.
-// The terminal, headless and any later host implement this and nothing else.
+// Every host (the terminal, the window, the page and the headless host of the tests)
+// implements this and nothing else, with the jobs they share from the host core
+// (HostInput.h, ShownFrame.h, CostDebt.h, RealClock.h).
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,9 @@ struct Frame {
 
 // How the run ended, for the host's last act.
 struct Ending {
-  int status;       // the process exit status (the fault code's low 8 bits)
-  bool keepScreen;  // a fault ended the run: leave its error screen on the display
+  int status;          // the process exit status (the fault code's low 8 bits)
+  bool keepScreen;     // a fault ended the run: leave its error screen on the display
+  uint32_t heapBytes;  // heap the program still held at its end (a leak, where not 0)
 };
 
 // Thrown by a host to abandon the program (a headless script is over, the terminal went

@@ -10,6 +10,7 @@
 #include "platform/Bios.h"
 #include "platform/Display.h"
 #include "platform/Exit.h"
+#include "platform/Heap.h"
 #include "platform/RunTime.h"
 
 namespace daltrove {
@@ -118,9 +119,8 @@ bool PushKeystroke(uint8_t ch, uint8_t scan) {
   return true;
 }
 
-void SetShiftFlags(uint8_t flags1, uint8_t flags2) {
-  PokeByte(BiosDataSeg, KbFlags1, flags1);
-  PokeByte(BiosDataSeg, KbFlags2, flags2);
+void SetShiftFlags(uint16_t flags) {
+  PokeWord(BiosDataSeg, KbFlags1, flags);
 }
 
 Adapter MachineAdapter() {
@@ -162,21 +162,23 @@ void Sleep(uint64_t deadlineUs, bool wakeOnInput) {
 }
 
 int RunMachine(Host& host, const MachineConfig& config, const std::function<void()>& program) {
-  Machine state{&host, config.mode == 7 ? Adapter::Mda : config.adapter, NewMemory(), true};
+  Machine state{&host, IsMonochromeMode(config.mode) ? Adapter::Mda : config.adapter, NewMemory(),
+                true};
   if (!state.memory) return NoMachineMemory;
   machine = &state;
   LoadConfig(config);
   HeapBegin(config.heapBytes, config.failAllocation);
   ExitBegin();
   ConsoleBegin();
-  Ending ending{-1, false};
+  Ending ending{-1, false, 0};
   try {
     program();
     Halt(0);
   } catch (const ProgramEnd& end) {
-    ending = Ending{end.status, end.faulted};
+    ending = Ending{end.status, end.faulted, 0};
   } catch (const HostStop&) {
   }
+  ending.heapBytes = HeapBytesInUse();
   host.End(CurrentFrame(), ending);
   HeapEnd();
   machine = nullptr;

@@ -61,7 +61,7 @@ void PokeWord(uint16_t seg, uint16_t off, uint16_t value);
 uint8_t* MemoryAt(uint16_t seg, uint16_t off);  // for block moves within one segment
 
 // Ports: 3DAh bit 0 during any retrace, bit 3 during vertical retrace, following the
-// host's clock (60 frames a second of 262 lines). Every read costs a microsecond.
+// host's clock (the CGA's frame, Display.h). Every read costs a microsecond.
 uint8_t PortIn(uint16_t port);
 void DisableInterrupts();
 void EnableInterrupts();
@@ -70,7 +70,8 @@ bool InterruptsEnabled();
 // The keyboard, as the host feeds it. A full buffer (15 keys) drops the key, as the
 // BIOS does, and PushKeystroke then answers false.
 bool PushKeystroke(uint8_t ch, uint8_t scan);
-void SetShiftFlags(uint8_t flags1, uint8_t flags2);
+// The flag word: 0040:0017 in the low byte, 0040:0018 in the high byte.
+void SetShiftFlags(uint16_t flags);
 void PressCtrlBreak();
 
 Adapter MachineAdapter();

@@ -262,6 +262,10 @@ class HeldModifiers {
   // The keyboard went away (focus lost): every key counts as released; locks stay.
   void ReleaseAll() { held_ = 0; }
   void SetLocks(uint16_t lockStates) { locks_ = lockStates & LockStates; }
+  // Every key at once, as a HeldBit each, for keyboards that report the whole state.
+  void SetHeld(uint16_t held) { held_ = held; }
+  uint16_t Held() const { return held_; }
+  uint16_t Locks() const { return locks_; }
   uint16_t Flags() const { return ShiftFlagWord(held_, locks_); }
 
  private:

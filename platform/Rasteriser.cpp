@@ -38,7 +38,7 @@ bool IsLineDrawing(uint8_t ch) {
 // 8-line cell (the colour modes) or a 14-line one (monochrome), so they are scaled.
 bool CursorLines(const Frame& frame, int height, int& first, int& last) {
   if (frame.cursorStart > frame.cursorEnd) return false;
-  int biosLines = frame.mode == 7 ? 14 : 8;
+  int biosLines = CursorCellLines(frame.mode);
   first = frame.cursorStart * height / biosLines;
   last = (frame.cursorEnd + 1) * height / biosLines - 1;
   if (last >= height) last = height - 1;
@@ -60,7 +60,7 @@ void Rasterise(const Frame& frame, const Font& font, BlinkPhase phase, Picture& 
   picture.height = PictureHeight(frame, font);
   picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
   int widen = frame.columns <= 40 ? 2 : 1;
-  bool mono = frame.mode == 7;
+  bool mono = IsMonochromeMode(frame.mode);
   int underlineRow = font.height - 2;
   int cursorFirst = 0;
   int cursorLast = -1;

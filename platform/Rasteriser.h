@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/Font.h"
 #include "platform/Host.h"
 
@@ -22,12 +23,6 @@ struct Picture {
 
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   bool operator==(const Picture&) const = default;
-};
-
-// What blinks, and whether it shows at this moment.
-struct BlinkPhase {
-  bool text;    // characters with attribute bit 7 are drawn (else their background only)
-  bool cursor;  // the cursor is drawn
 };
 
 // The picture's size for a frame: 720 x 400 for 80 x 25 with the 16-line font.

@@ -6,6 +6,7 @@
 
 #include "platform/Bios.h"
 #include "platform/Console.h"
+#include "platform/Display.h"
 #include "platform/Heap.h"
 #include "platform/Machine.h"
 #include "ui/Faults.h"
@@ -154,11 +155,11 @@ void RestoreBlock(uint16_t left, uint16_t top) {
 }
 
 uint16_t VideoSegment() {
-  return BiosVideoMode() == 7 ? MonoVideoSeg : ColourVideoSeg;
+  return IsMonochromeMode(BiosVideoMode()) ? MonoVideoSeg : ColourVideoSeg;
 }
 
 void CursorOn() {
-  if (BiosVideoMode() == 7) {
+  if (IsMonochromeMode(BiosVideoMode())) {
     BiosSetCursorShape(1, 12);
   } else {
     BiosSetCursorShape(0, 7);

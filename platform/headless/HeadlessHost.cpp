@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/Heap.h"
 #include "platform/Machine.h"
 
 namespace daltrove {
@@ -29,31 +28,26 @@ void HeadlessHost::PassUs(uint32_t us) {
   CheckLimit();
 }
 
-void HeadlessHost::Deliver(const ScriptEvent& event) {
-  switch (event.kind) {
-    case ScriptEvent::Key:
-      if (!PushKeystroke(event.key.ch, event.key.scan)) ++dropped_;
-      break;
-    case ScriptEvent::Flags:
-      SetShiftFlags(static_cast<uint8_t>(event.flags), static_cast<uint8_t>(event.flags >> 8));
-      break;
-    case ScriptEvent::Break:
-      PressCtrlBreak();
-      break;
-  }
+// The script's events that are due go into the queue, which hands them on as every host's
+// does: after a flag change the rest waits for the program's next wait.
+bool HeadlessHost::DeliverDue() {
+  while (next_ < events_.size() && events_[next_].atUs <= nowUs_)
+    queue_.Add(events_[next_++].input);
+  return queue_.Deliver();
 }
 
 void HeadlessHost::Poll() {
-  while (next_ < events_.size() && events_[next_].atUs <= nowUs_) Deliver(events_[next_++]);
+  DeliverDue();
 }
 
 void HeadlessHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
   ++waits_;
-  Poll();
+  queue_.Release();
+  if (DeliverDue() && wakeOnInput) return;
   if (wakeOnInput && next_ < events_.size() && events_[next_].atUs <= deadlineUs) {
     nowUs_ = std::max(nowUs_, events_[next_].atUs);
     CheckLimit();
-    Poll();
+    DeliverDue();
     return;
   }
   if (deadlineUs == UINT64_MAX) {
@@ -62,7 +56,7 @@ void HeadlessHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
   }
   nowUs_ = std::max(nowUs_, deadlineUs);
   CheckLimit();
-  Poll();
+  DeliverDue();
 }
 
 void HeadlessHost::Present(const Frame& frame) {
@@ -80,7 +74,6 @@ void HeadlessHost::ToneOff() {
 
 void HeadlessHost::End(const Frame& frame, const Ending& ending) {
   ending_ = ending;
-  heapAtEnd_ = HeapBytesInUse();
   cells_.assign(frame.cells, frame.cells + 2 * frame.columns * frame.rows);
   final_ = frame;
   final_.cells = cells_.data();

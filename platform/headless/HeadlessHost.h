@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/HostInput.h"
 #include "platform/headless/Script.h"
 
 namespace daltrove {
@@ -50,15 +51,15 @@ class HeadlessHost final : public Host {
   uint32_t Waits() const { return waits_; }  // WaitUntil calls: how often the program slept
   void ObserveTime(TimeObserver observer) { timeObserver_ = observer; }
   void ObservePresents(PresentObserver observer) { presentObserver_ = observer; }
-  uint32_t KeysDropped() const { return dropped_; }
-  uint32_t HeapAtEnd() const { return heapAtEnd_; }  // heap still held when it ended
+  uint32_t KeysDropped() const { return queue_.Dropped(); }
 
  private:
-  void Deliver(const ScriptEvent& event);
   void CheckLimit();
+  bool DeliverDue();  // the events due go in; true when any reached the PC
 
-  std::vector<ScriptEvent> events_;
-  size_t next_ = 0;
+  std::vector<ScriptEvent> events_;  // the script, in time order
+  size_t next_ = 0;                  // the first event not yet due
+  InputQueue queue_;                 // events due, on their way into the PC
   uint64_t nowUs_ = 0;
   uint64_t limitUs_;
   StopReason reason_ = StopReason::Exited;
@@ -70,8 +71,6 @@ class HeadlessHost final : public Host {
   uint32_t waits_ = 0;
   TimeObserver timeObserver_ = nullptr;
   PresentObserver presentObserver_ = nullptr;
-  uint32_t dropped_ = 0;
-  uint32_t heapAtEnd_ = 0;
 };
 
 }  // namespace daltrove

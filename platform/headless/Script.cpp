@@ -23,7 +23,7 @@ Script& Script::Gap(uint64_t ms) {
 }
 
 Script& Script::Key(KeyPair key) {
-  events_.push_back({nowUs_, ScriptEvent::Key, key, 0});
+  events_.push_back({nowUs_, HostInput::Keystroke(key)});
   nowUs_ += gapUs_;
   return *this;
 }
@@ -44,20 +44,20 @@ Script& Script::Type(std::string_view text) {
 
 Script& Script::Press(uint16_t modifiers) {
   flags_ |= modifiers;
-  events_.push_back({nowUs_, ScriptEvent::Flags, {}, flags_});
+  events_.push_back({nowUs_, HostInput::FlagWord(flags_)});
   nowUs_ += gapUs_;
   return *this;
 }
 
 Script& Script::Release(uint16_t modifiers) {
   flags_ &= static_cast<uint16_t>(~modifiers);
-  events_.push_back({nowUs_, ScriptEvent::Flags, {}, flags_});
+  events_.push_back({nowUs_, HostInput::FlagWord(flags_)});
   nowUs_ += gapUs_;
   return *this;
 }
 
 Script& Script::CtrlBreak() {
-  events_.push_back({nowUs_, ScriptEvent::Break, {}, 0});
+  events_.push_back({nowUs_, HostInput::CtrlBreak()});
   nowUs_ += gapUs_;
   return *this;
 }

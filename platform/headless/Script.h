@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HostInput.h"
 #include "platform/PcKeyboard.h"
 
 namespace daltrove {
@@ -32,12 +33,10 @@ constexpr KeyPair Ins = PlainPair(PcKey::Insert);
 constexpr KeyPair Del = PlainPair(PcKey::Delete);
 }  // namespace stroke
 
+// One thing the user does, at its moment, as every host hands it to the PC.
 struct ScriptEvent {
-  enum Kind : uint8_t { Key, Flags, Break };
-  uint64_t atUs;  // virtual time of the event
-  Kind kind;
-  KeyPair key;     // for Key
-  uint16_t flags;  // for Flags: the whole flag word after the event
+  uint64_t atUs;    // virtual time of the event
+  HostInput input;  // a keystroke, the whole flag word after a modifier key, or Ctrl-Break
 };
 
 // Builder: each event happens at the script's current time, which then moves on by the

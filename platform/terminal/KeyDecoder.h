@@ -48,6 +48,11 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
+// The DEC private modes the start-up asks about: autowrap (DECAWM) and the cursor shown
+// (DECTCEM).
+constexpr int AutowrapMode = 7;
+constexpr int CursorShownMode = 25;
+
 // The answer to a mode request (DECRPM): 1 set, 2 reset, 3 permanently set, 4 permanently
 // reset, 0 a mode the terminal does not know, which keeps its usual setting, on.
 constexpr bool ModeReportSaysSet(int value) {

@@ -22,35 +22,34 @@ constexpr uint8_t ConsoleCtrlRight = 1 << 7;
 
 }  // namespace
 
-bool ModifierState::Set(uint16_t held, uint8_t locks) {
-  uint8_t flags1 = Flags1();
-  uint8_t flags2 = Flags2();
-  held_ = held;
-  locks_ = locks;
-  return flags1 != Flags1() || flags2 != Flags2();
+bool ModifierState::Set(uint16_t held, uint16_t locks) {
+  uint16_t before = Flags();
+  keys_.SetHeld(held);
+  keys_.SetLocks(locks);
+  return Flags() != before;
 }
 
 bool ModifierState::Apply(const InputEvent& event, uint64_t nowUs) {
   switch (event.kind) {
     case InputEvent::Kind::ModifierPress:
       lastEventUs_ = nowUs;
-      return Set(held_ | HeldBit(event.modifier), locks_);
+      return Set(keys_.Held() | HeldBit(event.modifier), keys_.Locks());
     case InputEvent::Kind::ModifierRelease:
       lastEventUs_ = nowUs;
-      return Set(held_ & ~HeldBit(event.modifier), locks_);
+      return Set(keys_.Held() & ~HeldBit(event.modifier), keys_.Locks());
     case InputEvent::Kind::KeyModifiers: {
       // A key event tells which modifiers are down: those it leaves out are up.
-      uint16_t held = held_;
+      uint16_t held = keys_.Held();
       if ((event.value & kitty::Shift) == 0) held &= ~Shifts;
       if ((event.value & kitty::Ctrl) == 0) held &= ~Ctrls;
       if ((event.value & (kitty::Alt | kitty::Meta)) == 0) held &= ~Alts;
-      uint8_t locks = static_cast<uint8_t>((event.value & kitty::CapsLock ? CapsLockState : 0) |
-                                           (event.value & kitty::NumLock ? NumLockState : 0));
+      uint16_t locks = static_cast<uint16_t>((event.value & kitty::CapsLock ? CapsLockState : 0) |
+                                             (event.value & kitty::NumLock ? NumLockState : 0));
       if (held != 0) lastEventUs_ = nowUs;  // the key confirms those still held
       return Set(held, locks);
     }
     case InputEvent::Kind::FocusLost:
-      return Set(0, locks_);
+      return Set(0, keys_.Locks());
     default:
       return false;
   }
@@ -70,24 +69,16 @@ bool ModifierState::ApplyConsoleState(uint8_t state) {
   }
   if (state & ConsoleAlt) held |= HeldBit(ModifierKey::LeftAlt);
   if (state & ConsoleAltGr) held |= HeldBit(ModifierKey::RightAlt);
-  return Set(held, locks_);
+  return Set(held, keys_.Locks());
 }
 
 bool ModifierState::Expire(uint64_t nowUs) {
-  if (held_ == 0 || nowUs < lastEventUs_ + StuckAfterUs) return false;
-  return Set(0, locks_);
+  if (keys_.Held() == 0 || nowUs < lastEventUs_ + StuckAfterUs) return false;
+  return Set(0, keys_.Locks());
 }
 
 uint64_t ModifierState::DeadlineUs() const {
-  return held_ == 0 ? UINT64_MAX : lastEventUs_ + StuckAfterUs;
-}
-
-uint8_t ModifierState::Flags1() const {
-  return static_cast<uint8_t>(ShiftFlagWord(held_, locks_));
-}
-
-uint8_t ModifierState::Flags2() const {
-  return static_cast<uint8_t>(ShiftFlagWord(held_, locks_) >> 8);
+  return keys_.Held() == 0 ? UINT64_MAX : lastEventUs_ + StuckAfterUs;
 }
 
 }  // namespace daltrove

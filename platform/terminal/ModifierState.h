@@ -23,14 +23,13 @@ class ModifierState {
   // When Expire would let go; UINT64_MAX when nothing is held.
   uint64_t DeadlineUs() const;
 
-  uint8_t Flags1() const;  // 0040:0017
-  uint8_t Flags2() const;  // 0040:0018
+  // The flag word: 0040:0017 in the low byte, 0040:0018 in the high byte.
+  uint16_t Flags() const { return keys_.Flags(); }
 
  private:
-  bool Set(uint16_t held, uint8_t locks);
+  bool Set(uint16_t held, uint16_t locks);
 
-  uint16_t held_ = 0;         // one bit per ModifierKey held down
-  uint8_t locks_ = 0;         // lock states as in 0040:0017 bits 4 to 6
+  HeldModifiers keys_;        // the modifier keys held and the lock states
   uint64_t lastEventUs_ = 0;  // the last modifier event, for letting go of a stuck one
 };
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/Cp437.h"
+#include "platform/Display.h"
 #include "platform/terminal/SevenBitGlyphs.h"
 
 namespace daltrove {
@@ -252,7 +253,7 @@ void Renderer::AppendColour(std::string& out, int cga, bool background) const {
 }
 
 std::string Renderer::Sgr(uint8_t attr, uint8_t mode) const {
-  bool mono = mode == 7 || tier_ == ColourTier::Monochrome;
+  bool mono = IsMonochromeMode(mode) || tier_ == ColourTier::Monochrome;
   uint16_t pen = PenReset;
   std::string out;
   AppendSgr(out, Appearance('A', attr, mono, true).style, pen);
@@ -450,8 +451,7 @@ void Renderer::PlaceCursor(std::string& out, const Frame& frame) {
     atRow_ = frame.cursorRow;
   }
   // A cursor that starts in the upper half of the character cell is a block.
-  int cellLines = frame.mode == 7 ? 14 : 8;
-  int shape = frame.cursorStart <= frame.cursorEnd && frame.cursorStart >= cellLines / 2 ? 1 : 0;
+  int shape = CursorIsUnderline(frame.mode, frame.cursorStart, frame.cursorEnd) ? 1 : 0;
   if (shape != cursorShape_) {
     if (tier_ == ColourTier::LinuxConsole) {
       out += shape == 1 ? "\x1b[?2c" : "\x1b[?6c";
@@ -517,12 +517,11 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
     }
     noticeShown_ = true;
     valid_ = false;
-    hasBlink_ = false;
     cursorVisible_ = 0;
     return out;
   }
 
-  bool mono = frame.mode == 7 || tier_ == ColourTier::Monochrome;
+  bool mono = IsMonochromeMode(frame.mode) || tier_ == ColourTier::Monochrome;
   bool redraw = !valid_ || sizeChanged || noticeShown_ || frame.columns != columns_ ||
                 frame.rows != rows_ || firstRow != firstRow_;
   firstRow_ = firstRow;
@@ -537,13 +536,11 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
   blinkVisible_ = blinkVisible;
 
   size_t rowBytes = 2 * static_cast<size_t>(frame.columns);
-  hasBlink_ = false;
   for (int row = firstRow; row < frame.rows; ++row) {
     const uint8_t* bytes = frame.cells + static_cast<size_t>(row) * rowBytes;
     uint8_t* last = rendered_.data() + static_cast<size_t>(row) * rowBytes;
     size_t r = static_cast<size_t>(row);
     if (!everyRow && !(blinkChanged && rowBlink_[r]) && std::memcmp(bytes, last, rowBytes) == 0) {
-      hasBlink_ = hasBlink_ || rowBlink_[r];
       continue;
     }
     std::memcpy(last, bytes, rowBytes);
@@ -554,7 +551,6 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
       want_[static_cast<size_t>(column)] = Appearance(bytes[2 * column], attr, mono, blinkVisible);
     }
     rowBlink_[r] = blink;
-    hasBlink_ = hasBlink_ || blink;
     RenderRow(out, row);
   }
   PlaceCursor(out, frame);
@@ -562,7 +558,7 @@ std::string Renderer::Render(const Frame& frame, bool blinkVisible, int termColu
 }
 
 std::string Renderer::MainScreenLines(const Frame& frame, int termColumns) const {
-  bool mono = frame.mode == 7 || tier_ == ColourTier::Monochrome;
+  bool mono = IsMonochromeMode(frame.mode) || tier_ == ColourTier::Monochrome;
   auto blank = [&](int row, int column) {
     size_t i =
         static_cast<size_t>(row) * static_cast<size_t>(frame.columns) + static_cast<size_t>(column);

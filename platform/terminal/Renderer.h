@@ -64,8 +64,6 @@ class Renderer {
   // Forgets what the terminal shows, cursor and colours included: the next Render
   // redraws everything (after a resume, the terminal was given back in between).
   void Invalidate();
-  // The last frame rendered has blinking cells.
-  bool HasBlink() const { return hasBlink_; }
   // The frame's rows that hold anything, as lines for the terminal's main screen (the
   // error box left after the end), centred as the frame was; they start from ASCII and
   // end in it.
@@ -151,7 +149,6 @@ class Renderer {
   int atRow_ = -1;          // and its row
   int cursorVisible_ = -1;  // the terminal cursor shown: 1, 0, or -1 unknown
   int cursorShape_ = -1;    // 0 block, 1 underline, -1 unknown
-  bool hasBlink_ = false;   // the last frame has cells with bit 7 set
 };
 
 }  // namespace daltrove

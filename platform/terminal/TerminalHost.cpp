@@ -27,12 +27,6 @@ constexpr const char* KittyPush = "\x1b[>31u";
 constexpr const char* KittyPop = "\x1b[<u";
 constexpr int LinuxShiftStateCode = 6;  // TIOCLINUX subcode: read the shift state
 
-uint64_t MonotonicUs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1'000'000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
-}
-
 bool ReadConsoleShiftState(int fd, uint8_t& state) {
   char arg = LinuxShiftStateCode;
   if (ioctl(fd, TIOCLINUX, &arg) != 0) return false;
@@ -80,20 +74,14 @@ TerminalHost::TerminalHost(std::unique_ptr<Tty> tty, ColourTier tier, Encodings 
       tier_(tier),
       encodings_(encodings),
       linuxConsole_(linuxConsole),
-      renderer_(tier, glyphs_, encodings) {
-  startUs_ = MonotonicUs();
-}
+      renderer_(tier, glyphs_, encodings) {}
 
 TerminalHost::~TerminalHost() {
   if (!ended_) tty_->Restore();
 }
 
-uint64_t TerminalHost::RealUs() const {
-  return MonotonicUs() - startUs_;
-}
-
 uint64_t TerminalHost::RunUs() const {
-  return (paused_ ? pausedAtUs_ : RealUs()) - pausedUs_;
+  return (paused_ ? pausedAtUs_ : clock_.Us()) - pausedUs_;
 }
 
 std::string TerminalHost::EnterSequence() const {
@@ -127,8 +115,8 @@ void TerminalHost::Start() {
     // attributes that every terminal answers: what comes before that answer is all there is.
     decoder_.AwaitCursorReports(GlyphProbeReports);
     if (!tty_->Write(std::string("\x1b[?u\x1b[?7$p\x1b[?25$p") + GlyphProbe + "\x1b[c")) Lost();
-    uint64_t until = RealUs() + QueryWaitUs;
-    while (!answered_ && RealUs() < until) Pump(until, true, true);
+    uint64_t until = clock_.Us() + QueryWaitUs;
+    while (!answered_ && clock_.Us() < until) Pump(until, true);
     GlyphAnswers answers = ReadGlyphAnswers(probeColumns_);
     if (!answers.utf8) glyphs_ = GlyphEncoding::DecGraphics;
     encodings_.repeatAscii = answers.repeatsAscii;
@@ -162,49 +150,45 @@ void TerminalHost::SleepOffDelays() {
 
 void TerminalHost::SettleDebt() {
   debt_.Settle([this] { return RunUs(); },
-               [&](uint64_t runDeadlineUs) { Pump(runDeadlineUs, false, true); });
+               [&](uint64_t runDeadlineUs) { Pump(runDeadlineUs, false); });
 }
 
-// Held-back events wait for the next wait: the program looks at the flags in between.
 void TerminalHost::Poll() {
-  Pump(0, false, false);
+  Pump(0, false);
 }
 
 void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
+  // The program waits: what a flag change held back may go in now.
+  queue_.Release();
   uint64_t now = RunUs();
   if (!wakeOnInput && deadlineUs != UINT64_MAX) {
     // No input wanted: the clock moves on to the deadline and the time is slept off before
     // the next change, unless a blink phase changes first.
-    bool blinks = haveFrame_ && renderer_.HasBlink();
     if (deadlineUs <= debt_.NowUs(now)) return;
-    if (!blinks || NextBlinkChangeUs(now) >= debt_.RealDeadline(deadlineUs)) {
+    if (!shown_.Blinks() || shown_.NextChangeUs(now) >= debt_.RealDeadline(deadlineUs)) {
       debt_.PutOff(deadlineUs, now);
       return;
     }
   }
   debt_.Wait(
       deadlineUs, [this] { return RunUs(); },
-      [&](uint64_t runDeadlineUs) { Pump(runDeadlineUs, wakeOnInput, true); });
+      [&](uint64_t runDeadlineUs) { Pump(runDeadlineUs, wakeOnInput); });
 }
 
-void TerminalHost::Pump(uint64_t runDeadlineUs, bool wakeOnInput, bool releaseHeld) {
+void TerminalHost::Pump(uint64_t runDeadlineUs, bool wakeOnInput) {
   delivered_ = false;
   if (running_ && !flagsGiven_) {
-    // The first call from the machine: what came during the start-up queries goes in.
+    // The first call from the machine: the flags as they are, then what came during the
+    // start-up queries.
     flagsGiven_ = true;
-    SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
-    for (const InputEvent& key : early_) PushKeystroke(key.ch, key.scan);
-    early_.clear();
+    SetShiftFlags(modifiers_.Flags());
   }
-  if (releaseHeld && !held_.empty()) {
-    events_.swap(held_);
-    Deliver(RealUs());
-  }
+  Deliver();
   // The signals are taken, and the terminal read, only when poll finds them there. While
   // the notice stands, no deadline of the PC's comes.
   bool looked = false;
   for (;;) {
-    uint64_t now = RealUs();
+    uint64_t now = clock_.Us();
     Timers(now);
     uint64_t run = RunUs();
     bool done = !paused_ && (run >= runDeadlineUs || (wakeOnInput && delivered_));
@@ -217,8 +201,7 @@ void TerminalHost::Pump(uint64_t runDeadlineUs, bool wakeOnInput, bool releaseHe
       // The PC's deadline and its blink, from its clock, which runs with the real one
       // while it runs.
       if (!paused_ && runDeadlineUs != UINT64_MAX) wake = std::min(wake, now + runDeadlineUs - run);
-      if (haveFrame_ && renderer_.HasBlink())
-        wake = std::min(wake, now + NextBlinkChangeUs(run) - run);
+      if (!paused_ && shown_.Blinks()) wake = std::min(wake, now + shown_.NextChangeUs(run) - run);
       if (consoleShift_ && wakeOnInput) wake = std::min(wake, nextConsolePollUs_);
     }
     timespec timeout{};
@@ -250,77 +233,65 @@ void TerminalHost::ReadInput() {
     if (errno == EINTR || errno == EAGAIN) return;
     Lost();
   }
-  uint64_t now = RealUs();
-  decoder_.Feed(bytes, static_cast<size_t>(n), now, events_);
-  Deliver(now);
+  uint64_t now = clock_.Us();
+  std::vector<InputEvent> events;
+  decoder_.Feed(bytes, static_cast<size_t>(n), now, events);
+  Take(events, now);
 }
 
-void TerminalHost::Deliver(uint64_t nowUs) {
-  if (!held_.empty()) {
-    // Behind events still held back: in order, after them.
-    held_.insert(held_.end(), events_.begin(), events_.end());
-    events_.clear();
-    return;
+// The decoder's events: the answers to the start-up queries are noted, keys and modifier
+// changes become the PC's input, queued in order.
+void TerminalHost::Take(const std::vector<InputEvent>& events, uint64_t nowUs) {
+  for (const InputEvent& event : events) {
+    switch (event.kind) {
+      case InputEvent::Kind::KittyFlags:
+        if (!answered_) kitty_ = true;
+        break;
+      case InputEvent::Kind::DeviceAttributes:
+        answered_ = true;
+        delivered_ = true;  // ends the start-up wait
+        break;
+      case InputEvent::Kind::CursorReport:
+        if (!answered_) probeColumns_.push_back(event.value);
+        break;
+      case InputEvent::Kind::ModeReport:
+        if (!answered_ && event.mode == AutowrapMode)
+          autowrapWasOn_ = ModeReportSaysSet(event.value);
+        if (!answered_ && event.mode == CursorShownMode)
+          cursorWasVisible_ = ModeReportSaysSet(event.value);
+        break;
+      case InputEvent::Kind::Keystroke:
+        // While the notice stands the PC stands still, and what is typed goes nowhere.
+        if (!paused_) queue_.Add(HostInput::Keystroke({event.ch, event.scan}));
+        break;
+      default:
+        if (modifiers_.Apply(event, nowUs)) queue_.Add(HostInput::FlagWord(modifiers_.Flags()));
+        break;
+    }
   }
-  size_t i = 0;
-  while (i < events_.size()) {
-    if (DeliverOne(events_[i++], nowUs)) break;
-  }
-  held_.assign(events_.begin() + static_cast<std::ptrdiff_t>(i), events_.end());
-  events_.clear();
+  Deliver();
 }
 
-// Delivers one event; true when it changed the flag bytes, after which the rest of the
-// batch is held back until the program has waited once, so that a press and its release
-// that came in one read are both seen.
-bool TerminalHost::DeliverOne(const InputEvent& event, uint64_t nowUs) {
-  switch (event.kind) {
-    case InputEvent::Kind::KittyFlags:
-      if (!answered_) kitty_ = true;
-      return false;
-    case InputEvent::Kind::DeviceAttributes:
-      answered_ = true;
-      delivered_ = true;  // ends the start-up wait
-      return false;
-    case InputEvent::Kind::CursorReport:
-      if (!answered_) probeColumns_.push_back(event.value);
-      return false;
-    case InputEvent::Kind::ModeReport:
-      if (!answered_ && event.mode == 7) autowrapWasOn_ = ModeReportSaysSet(event.value);
-      if (!answered_ && event.mode == 25) cursorWasVisible_ = ModeReportSaysSet(event.value);
-      return false;
-    case InputEvent::Kind::Keystroke:
-      if (!running_) {
-        early_.push_back(event);
-        return false;
-      }
-      // While the notice stands the PC stands still, and what is typed goes nowhere.
-      if (paused_) return false;
-      PushKeystroke(event.ch, event.scan);
-      delivered_ = true;
-      return false;
-    default:
-      if (!modifiers_.Apply(event, nowUs) || !running_) return false;
-      SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
-      delivered_ = true;
-      return true;
-  }
+// What is queued goes into the PC once the machine runs; before that it waits.
+void TerminalHost::Deliver() {
+  if (running_ && flagsGiven_ && queue_.Deliver()) delivered_ = true;
 }
 
 void TerminalHost::Timers(uint64_t nowUs) {
-  decoder_.Expire(nowUs, events_);
-  if (!events_.empty()) Deliver(nowUs);
+  std::vector<InputEvent> events;
+  decoder_.Expire(nowUs, events);
+  if (!events.empty()) Take(events, nowUs);
   bool changed = modifiers_.Expire(nowUs);
   if (consoleShift_ && nowUs >= nextConsolePollUs_) {
     uint8_t state = 0;
     if (ReadConsoleShiftState(tty_->Fd(), state)) changed |= modifiers_.ApplyConsoleState(state);
     nextConsolePollUs_ = nowUs + ConsolePollUs;
   }
-  if (changed && running_) {
-    SetShiftFlags(modifiers_.Flags1(), modifiers_.Flags2());
-    delivered_ = true;
+  if (changed) {
+    queue_.Add(HostInput::FlagWord(modifiers_.Flags()));
+    Deliver();
   }
-  if (haveFrame_ && renderer_.HasBlink() && BlinkVisibleAt(RunUs()) != blinkVisible_) Show();
+  if (!paused_ && shown_.Blinks() && shown_.PhaseAt(RunUs()).text != blinkVisible_) Show();
 }
 
 void TerminalHost::HandleSignals() {
@@ -337,21 +308,21 @@ void TerminalHost::HandleSignals() {
   }
   if (noted.resized || noted.continued) {
     tty_->Size(columns_, rows_);
-    if (haveFrame_) Show();
+    if (shown_.Has()) Show();
   }
 }
 
 void TerminalHost::Show() {
-  blinkVisible_ = BlinkVisibleAt(RunUs());
-  Send(renderer_.Render(frame_, blinkVisible_, columns_, rows_));
+  blinkVisible_ = shown_.PhaseAt(RunUs()).text;
+  Send(renderer_.Render(shown_.Kept(), blinkVisible_, columns_, rows_));
   // The PC stands still while the notice stands instead of its screen, so that nothing
   // the user should see (a box that closes by itself) passes unseen.
   if (renderer_.ShowsNotice() && !paused_) {
     paused_ = true;
-    pausedAtUs_ = RealUs();
+    pausedAtUs_ = clock_.Us();
   } else if (!renderer_.ShowsNotice() && paused_) {
     paused_ = false;
-    pausedUs_ += RealUs() - pausedAtUs_;
+    pausedUs_ += clock_.Us() - pausedAtUs_;
   }
 }
 
@@ -359,22 +330,11 @@ void TerminalHost::Send(const std::string& bytes) {
   if (!bytes.empty() && !tty_->Write(bytes)) Lost();
 }
 
-bool TerminalHost::SameAsPresented(const Frame& frame) const {
-  return haveFrame_ && frame.columns == frame_.columns && frame.rows == frame_.rows &&
-         frame.mode == frame_.mode && frame.cursorVisible == frame_.cursorVisible &&
-         frame.cursorColumn == frame_.cursorColumn && frame.cursorRow == frame_.cursorRow &&
-         frame.cursorStart == frame_.cursorStart && frame.cursorEnd == frame_.cursorEnd &&
-         std::memcmp(frame.cells, cells_.data(), cells_.size()) == 0;
-}
-
 // An unchanged frame is shown already, blink phases by the waiting loop.
 void TerminalHost::Present(const Frame& frame) {
-  if (SameAsPresented(frame)) return;
+  if (!shown_.Differs(frame)) return;
   SleepOffDelays();
-  cells_.assign(frame.cells, frame.cells + 2 * frame.columns * frame.rows);
-  frame_ = frame;
-  frame_.cells = cells_.data();
-  haveFrame_ = true;
+  shown_.Take(frame);
   Show();
 }
 

@@ -13,6 +13,9 @@
 
 #include "platform/CostDebt.h"
 #include "platform/Host.h"
+#include "platform/HostInput.h"
+#include "platform/RealClock.h"
+#include "platform/ShownFrame.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/terminal/KeyDecoder.h"
 #include "platform/terminal/ModifierState.h"
@@ -57,18 +60,17 @@ class TerminalHost final : public Host {
   void Start();
   std::string EnterSequence() const;
   std::string RestoreSequence() const;
-  uint64_t RealUs() const;
   // The real clock less the time the PC stood still: the clock the emulated one and the
   // display's blink run on.
   uint64_t RunUs() const;
   // Reads input, handles signals, blink and timeouts until runDeadlineUs (on RunUs), or
   // until input has been delivered when wakeOnInput; at least one look at the terminal;
-  // never while the PC stands still. releaseHeld: events held back after a flag change
-  // go in first.
-  void Pump(uint64_t runDeadlineUs, bool wakeOnInput, bool releaseHeld);
+  // never while the PC stands still.
+  void Pump(uint64_t runDeadlineUs, bool wakeOnInput);
   void ReadInput();
-  void Deliver(uint64_t nowUs);
-  bool DeliverOne(const InputEvent& event, uint64_t nowUs);
+  // The decoder's events: answers noted, keys and flag changes queued and delivered.
+  void Take(const std::vector<InputEvent>& events, uint64_t nowUs);
+  void Deliver();
   void Timers(uint64_t nowUs);
   void HandleSignals();
   void Show();  // renders the last frame presented and writes it
@@ -76,7 +78,6 @@ class TerminalHost final : public Host {
   // the user sees or hears anything new.
   void SleepOffDelays();
   void SettleDebt();  // sleeps the emulated costs and put-off delays off
-  bool SameAsPresented(const Frame& frame) const;
   void Send(const std::string& bytes);
   [[noreturn]] void Lost();
 
@@ -88,21 +89,17 @@ class TerminalHost final : public Host {
   Renderer renderer_;
   KeyDecoder decoder_;
   ModifierState modifiers_;
-  std::vector<InputEvent> events_;  // decoded and not yet delivered
-  std::vector<InputEvent> early_;   // keys that came before the program ran
-  std::vector<InputEvent> held_;    // held back after a flag change until the next wait
-  bool running_ = false;            // the machine is there to take keys
-  bool flagsGiven_ = false;         // the early keys and flags have gone in
-  bool delivered_ = false;          // a key or a modifier change went in during this pump
+  InputQueue queue_;         // keys and flag changes on their way into the PC
+  bool running_ = false;     // the machine is there to take keys
+  bool flagsGiven_ = false;  // the flags as they stood at the start have gone in
+  bool delivered_ = false;   // input went in during this pump (or the start-up answer came)
 
-  std::vector<uint8_t> cells_;  // the last frame presented, for blink and redraws
-  Frame frame_{};
-  bool haveFrame_ = false;
-  bool blinkVisible_ = true;
-  int columns_ = 80;  // the terminal's size
+  ShownFrame shown_{CgaFrames, false};  // the last frame presented; the cursor is the terminal's
+  bool blinkVisible_ = true;            // the text blink phase rendered last
+  int columns_ = 80;                    // the terminal's size
   int rows_ = 25;
 
-  uint64_t startUs_ = 0;     // the monotonic clock at start
+  RealClock clock_;
   CostDebt debt_;            // how far the emulated clock is ahead of RunUs
   bool paused_ = false;      // the PC stands still: the terminal shows the too-small notice
   uint64_t pausedAtUs_ = 0;  // the real clock when it began to

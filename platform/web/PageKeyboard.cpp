@@ -54,13 +54,13 @@ bool PageKeyboard::KeyDown(const DomKey& dom) {
   uint16_t flags = held_.Flags();
   bool withModifier = (flags & (CtrlKey | AltKey)) != 0 && !dom.altGraph;
   if (IsCtrlBreak(key, flags)) {
-    queue_.push_back({KeyInput::Kind::CtrlBreak, {}, 0});
+    given_.push_back(HostInput::CtrlBreak());
     return true;
   }
   std::optional<KeyPair> pair =
       withModifier || dom.text == 0 ? BiosKeystroke(key, flags) : TypedPair(dom, key);
   if (!pair) return false;
-  queue_.push_back({KeyInput::Kind::Keystroke, *pair, 0});
+  given_.push_back(HostInput::Keystroke(*pair));
   return Keeps(key, flags, dom.altGraph);
 }
 
@@ -83,20 +83,15 @@ void PageKeyboard::Blur() {
 
 void PageKeyboard::NoteFlags() {
   uint16_t flags = held_.Flags();
-  if (flags == queuedFlags_) return;
-  queuedFlags_ = flags;
-  queue_.push_back({KeyInput::Kind::Flags, {}, flags});
+  if (flags == givenFlags_) return;
+  givenFlags_ = flags;
+  given_.push_back(HostInput::FlagWord(flags));
 }
 
-std::vector<KeyInput> PageKeyboard::TakeBatch() {
-  std::vector<KeyInput> batch;
-  while (!queue_.empty()) {
-    KeyInput input = queue_.front();
-    queue_.pop_front();
-    batch.push_back(input);
-    if (input.kind == KeyInput::Kind::Flags) break;
-  }
-  return batch;
+std::vector<HostInput> PageKeyboard::Take() {
+  std::vector<HostInput> taken;
+  taken.swap(given_);
+  return taken;
 }
 
 }  // namespace daltrove

@@ -1,13 +1,13 @@
 // The page's keyboard: the browser's key events turned into what the PC's keyboard gives
-// (BIOS keystrokes, the flag word, Ctrl-Break) through the shared key table, queued until
-// the program waits, and which keys the page keeps from the browser.
+// (BIOS keystrokes, the flag word, Ctrl-Break) through the shared key table, and which keys
+// the page keeps from the browser.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
+#include "platform/HostInput.h"
 #include "platform/PcKeyboard.h"
 
 namespace daltrove {
@@ -23,15 +23,6 @@ struct DomKey {
   bool repeat;            // the key is held down and repeats (it types again, as on the PC)
 };
 
-// What the PC's keyboard hands the machine.
-struct KeyInput {
-  enum class Kind : uint8_t { Keystroke, Flags, CtrlBreak };
-  Kind kind;
-  KeyPair pair;    // Keystroke: what the BIOS stores
-  uint16_t flags;  // Flags: the new flag word, 0040:0017 low, 0040:0018 high
-  bool operator==(const KeyInput&) const = default;
-};
-
 class PageKeyboard {
  public:
   // A key went down (again, when it repeats) or up; true when the page keeps it from the
@@ -41,15 +32,13 @@ class PageKeyboard {
   // The page lost the keyboard: every key counts as released.
   void Blur();
 
-  bool Pending() const { return !queue_.empty(); }
-  // What to hand the machine now, in order: everything queued up to and including the
-  // first change of the flag word. The rest waits for the program's next wait, so that it
-  // sees a modifier go down even when its release came at once.
-  std::vector<KeyInput> TakeBatch();
-  // A new run: nothing queued, and the machine's flag word is set to Flags() afresh.
+  bool Pending() const { return !given_.empty(); }
+  // What the keys gave since the last call, in order, for the host's input queue.
+  std::vector<HostInput> Take();
+  // A new run: nothing given, and the machine's flag word is set to Flags() afresh.
   void Clear() {
-    queue_.clear();
-    queuedFlags_ = Flags();
+    given_.clear();
+    givenFlags_ = Flags();
   }
   uint16_t Flags() const { return held_.Flags(); }
 
@@ -57,8 +46,8 @@ class PageKeyboard {
   void NoteFlags();
 
   HeldModifiers held_;
-  uint16_t queuedFlags_ = 0;  // the flag word as the queue leaves it
-  std::deque<KeyInput> queue_;
+  uint16_t givenFlags_ = 0;       // the flag word as what was given leaves it
+  std::vector<HostInput> given_;  // not yet taken
 };
 
 }  // namespace daltrove

@@ -8,22 +8,23 @@
 
 #include "platform/Host.h"
 #include "platform/Rasteriser.h"
+#include "platform/ShownFrame.h"
 
 namespace daltrove {
 
 class PageScreen {
  public:
   // Keeps a copy of frame; true when it differs from the one kept, so a picture is due.
-  bool Present(const Frame& frame);
-  bool HasFrame() const { return haveFrame_; }
-  const Frame& Kept() const { return frame_; }
+  bool Present(const Frame& frame) { return shown_.Take(frame); }
+  bool HasFrame() const { return shown_.Has(); }
+  const Frame& Kept() const { return shown_.Kept(); }
 
   // The blink phase at nowUs as far as it shows: what does not blink counts as shown.
-  BlinkPhase PhaseAt(uint64_t nowUs) const;
+  BlinkPhase PhaseAt(uint64_t nowUs) const { return shown_.PhaseAt(nowUs); }
   // The picture drawn last no longer matches the phase at nowUs.
-  bool PhaseChanged(uint64_t nowUs) const;
+  bool PhaseChanged(uint64_t nowUs) const { return !(PhaseAt(nowUs) == drawn_); }
   // When the picture next changes by blinking alone; UINT64_MAX when nothing blinks.
-  uint64_t NextChangeUs(uint64_t nowUs) const;
+  uint64_t NextChangeUs(uint64_t nowUs) const { return shown_.NextChangeUs(nowUs); }
 
   // The kept frame's picture in phase, in R, G, B, A bytes, and the phase it was drawn in.
   const std::vector<uint8_t>& Draw(BlinkPhase phase);
@@ -33,11 +34,7 @@ class PageScreen {
   uint32_t Draws() const { return draws_; }  // pictures drawn so far
 
  private:
-  std::vector<uint8_t> cells_;  // the kept frame's cells; frame_.cells points here
-  Frame frame_{};
-  bool haveFrame_ = false;
-  bool textBlinks_ = false;    // a cell has the blink bit (attribute bit 7)
-  bool cursorBlinks_ = false;  // the cursor shows, so it blinks
+  ShownFrame shown_{VgaTextFrames, true};  // the VGA's text mode, its cursor drawn here
   BlinkPhase drawn_{true, true};
   Picture picture_;
   std::vector<uint8_t> rgba_;

@@ -52,7 +52,7 @@ DomKey KeyOf(const char* code, int text, int capsLock, int numLock, int scrollLo
 
 }  // namespace
 
-WebHost::WebHost() : startMs_(emscripten_get_now()) {
+WebHost::WebHost() {
   host = this;
   page_start();
 }
@@ -76,8 +76,8 @@ void WebHost::EnableSound() {
 
 void WebHost::BeginRun() {
   keyboard_.Clear();
+  queue_.Clear();
   flagsDue_ = true;
-  holding_ = false;
   running_ = true;
 }
 
@@ -91,18 +91,14 @@ void WebHost::AwaitRestart() {
   page_running();
 }
 
-uint64_t WebHost::RealUs() const {
-  return static_cast<uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
-}
-
 uint64_t WebHost::NowUs() {
-  return debt_.NowUs(RealUs());
+  return debt_.NowUs(clock_.Us());
 }
 
 void WebHost::PassUs(uint32_t us) {
   if (!debt_.Add(us)) return;
-  debt_.Settle([this] { return RealUs(); },
-               [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, false, false); });
+  debt_.Settle([this] { return clock_.Us(); },
+               [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, false); });
 }
 
 void WebHost::Poll() {
@@ -110,16 +106,17 @@ void WebHost::Poll() {
 }
 
 void WebHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
+  // The program waits: what a flag change held back may go in now.
+  queue_.Release();
   debt_.Wait(
-      deadlineUs, [this] { return RealUs(); },
-      [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, wakeOnInput, true); });
+      deadlineUs, [this] { return clock_.Us(); },
+      [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, wakeOnInput); });
 }
 
-void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {
-  if (releaseHeld) holding_ = false;
+void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
   for (;;) {
     bool delivered = Deliver();
-    uint64_t now = RealUs();
+    uint64_t now = clock_.Us();
     if (screen_.HasFrame() && screen_.PhaseChanged(now)) Show(screen_.PhaseAt(now));
     if (now >= realDeadlineUs || (wakeOnInput && delivered)) return;
     uint64_t wake = std::min(realDeadlineUs, screen_.NextChangeUs(now));
@@ -131,35 +128,19 @@ void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) 
   }
 }
 
-// Hands the machine what the page's keyboard queued, up to the first change of the flag
-// word; true when anything went in.
+// Hands the machine what the page's keyboard gave, through the queue; true when anything
+// went in.
 bool WebHost::Deliver() {
   if (flagsDue_) {
     flagsDue_ = false;
-    uint16_t flags = keyboard_.Flags();
-    SetShiftFlags(static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8));
+    SetShiftFlags(keyboard_.Flags());
   }
-  if (holding_) return false;
-  std::vector<KeyInput> batch = keyboard_.TakeBatch();
-  for (const KeyInput& input : batch) {
-    switch (input.kind) {
-      case KeyInput::Kind::Keystroke:
-        PushKeystroke(input.pair.ch, input.pair.scan);
-        break;
-      case KeyInput::Kind::CtrlBreak:
-        PressCtrlBreak();
-        break;
-      case KeyInput::Kind::Flags:
-        SetShiftFlags(static_cast<uint8_t>(input.flags), static_cast<uint8_t>(input.flags >> 8));
-        holding_ = true;
-        break;
-    }
-  }
-  return !batch.empty();
+  for (const HostInput& input : keyboard_.Take()) queue_.Add(input);
+  return queue_.Deliver();
 }
 
 void WebHost::Present(const Frame& frame) {
-  if (screen_.Present(frame)) Show(screen_.PhaseAt(RealUs()));
+  if (screen_.Present(frame)) Show(screen_.PhaseAt(clock_.Us()));
 }
 
 void WebHost::Show(BlinkPhase phase) {
@@ -218,7 +199,7 @@ void WebHost::End(const Frame& frame, const Ending& ending) {
 }
 
 bool WebHost::WaitingForKey() const {
-  return running_ && waitingForKey_ && !keyboard_.Pending() &&
+  return running_ && waitingForKey_ && !keyboard_.Pending() && queue_.Empty() &&
          PeekWord(BiosDataSeg, KbHead) == PeekWord(BiosDataSeg, KbTail);
 }
 

@@ -10,6 +10,8 @@
 
 #include "platform/CostDebt.h"
 #include "platform/Host.h"
+#include "platform/HostInput.h"
+#include "platform/RealClock.h"
 #include "platform/speaker/ToneSchedule.h"
 #include "platform/web/PageKeyboard.h"
 #include "platform/web/PageScreen.h"
@@ -57,23 +59,22 @@ class WebHost final : public Host {
   bool WaitingForKey() const;
 
  private:
-  uint64_t RealUs() const;
   // Waits until realDeadlineUs, or, when wakeOnInput, until input has gone in; redraws
-  // on blink changes. releaseHeld: input held back after a flag change may go in.
-  void Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld);
+  // on blink changes.
+  void Pump(uint64_t realDeadlineUs, bool wakeOnInput);
   bool Deliver();
   void Show(BlinkPhase phase);
   void Tone(double hz);
   void InputCame();
 
   PageKeyboard keyboard_;
+  InputQueue queue_;  // what the keyboard gave, on its way into the PC
   PageScreen screen_;
   ToneSchedule schedule_{AudioLeadUs, AudioSlackUs};
-  double startMs_;                // the page's clock when the host started
+  RealClock clock_;
   CostDebt debt_;                 // the emulated cost run up on top of real time
   bool running_ = false;          // a run of the program is on
   bool flagsDue_ = false;         // the run's flag word has not been set yet
-  bool holding_ = false;          // a flag change went in: the rest waits for the next wait
   bool waitingForInput_ = false;  // the wait going on ends at input
   bool waitingForKey_ = false;    // and has no deadline
   bool restart_ = false;          // a key or a click asked for a new run

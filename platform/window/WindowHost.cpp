@@ -19,12 +19,6 @@ namespace daltrove {
 
 namespace {
 
-uint64_t MonotonicUs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1'000'000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
-}
-
 // The video drivers of the displays the environment names, X first as SDL itself orders
 // them: without them SDL would fall back to drivers that show nothing (offscreen) or take
 // the console over (kmsdrm). A driver named in SDL_VIDEODRIVER is taken as asked.
@@ -34,14 +28,6 @@ std::string DisplayDrivers() {
   if (std::getenv("WAYLAND_DISPLAY") != nullptr)
     drivers += drivers.empty() ? "wayland" : ",wayland";
   return drivers;
-}
-
-bool SameFrame(const Frame& a, const Frame& b) {
-  return a.columns == b.columns && a.rows == b.rows && a.mode == b.mode &&
-         a.cursorVisible == b.cursorVisible && a.cursorColumn == b.cursorColumn &&
-         a.cursorRow == b.cursorRow && a.cursorStart == b.cursorStart &&
-         a.cursorEnd == b.cursorEnd &&
-         std::memcmp(a.cells, b.cells, static_cast<size_t>(2 * a.columns * a.rows)) == 0;
 }
 
 }  // namespace
@@ -97,9 +83,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& erro
   return host;
 }
 
-WindowHost::WindowHost(const Font& font) : font_(font) {
-  startUs_ = MonotonicUs();
-}
+WindowHost::WindowHost(const Font& font) : font_(font) {}
 
 WindowHost::~WindowHost() {
   Close();
@@ -115,34 +99,30 @@ void WindowHost::Close() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-uint64_t WindowHost::RealUs() const {
-  return MonotonicUs() - startUs_;
-}
-
 uint64_t WindowHost::NowUs() {
-  return debt_.NowUs(RealUs());
+  return debt_.NowUs(clock_.Us());
 }
 
 void WindowHost::PassUs(uint32_t us) {
   if (!debt_.Add(us)) return;
-  debt_.Settle([this] { return RealUs(); },
-               [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, false, true); });
+  debt_.Settle([this] { return clock_.Us(); },
+               [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, false); });
 }
 
-// Held-back keys wait for the next wait: the program looks at the flags in between.
 void WindowHost::Poll() {
-  Pump(0, false, false);
+  Pump(0, false);
 }
 
 void WindowHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
+  // The program waits: what a flag change held back may go in now.
+  queue_.Release();
   debt_.Wait(
-      deadlineUs, [this] { return RealUs(); },
-      [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, wakeOnInput, true); });
+      deadlineUs, [this] { return clock_.Us(); },
+      [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, wakeOnInput); });
 }
 
-void WindowHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld) {
+void WindowHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
   delivered_ = false;
-  if (releaseHeld) holding_ = false;
   Deliver();
   for (;;) {
     TakeEvents();
@@ -150,10 +130,11 @@ void WindowHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHel
       if (!ending_) Stop();
       return;
     }
-    uint64_t now = RealUs();
+    uint64_t now = clock_.Us();
     Blink(now);
     if (ending_ ? keyAtEnd_ : now >= realDeadlineUs || (wakeOnInput && delivered_)) return;
-    uint64_t wake = std::min(realDeadlineUs, NextBlinkUs(now));
+    uint64_t wake =
+        minimised_ ? realDeadlineUs : std::min(realDeadlineUs, shown_.NextChangeUs(now));
     int timeoutMs = -1;
     if (wake != UINT64_MAX) {
       uint64_t ms = wake > now ? (wake - now + 999) / 1000 : 0;
@@ -167,7 +148,7 @@ void WindowHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHel
 void WindowHost::TakeEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
-  keyboard_.EndOfEvents(actions_);
+  keyboard_.EndOfEvents(inputs_);
   Deliver();
   if (redrawWhole_) Show(true);
 }
@@ -194,10 +175,10 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
           redrawWhole_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          keyboard_.FocusLost(actions_);
+          keyboard_.FocusLost(inputs_);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          keyboard_.Locks(static_cast<uint16_t>(SDL_GetModState()), actions_);
+          keyboard_.Locks(static_cast<uint16_t>(SDL_GetModState()), inputs_);
           break;
         default:
           break;
@@ -206,93 +187,61 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       keyAtEnd_ = ending_;
       keyboard_.KeyDown(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod,
-                        event.key.repeat != 0, actions_);
+                        event.key.repeat != 0, inputs_);
       break;
     case SDL_KEYUP:
-      keyboard_.KeyUp(event.key.keysym.scancode, event.key.keysym.mod, actions_);
+      keyboard_.KeyUp(event.key.keysym.scancode, event.key.keysym.mod, inputs_);
       break;
     case SDL_TEXTINPUT:
-      keyboard_.Text(event.text.text, actions_);
+      keyboard_.Text(event.text.text, inputs_);
       break;
     default:
       break;
   }
 }
 
-// Delivers keys in order; after a flag change the rest waits until the program has waited
-// once, so that a press and its release in one batch are both seen.
+// What the keyboard gave goes into the queue, and from it into the PC; while the error box
+// waits for its key nothing goes in.
 void WindowHost::Deliver() {
-  queue_.insert(queue_.end(), actions_.begin(), actions_.end());
-  actions_.clear();
-  while (!queue_.empty() && !holding_) {
-    WindowKeyAction action = queue_.front();
-    queue_.pop_front();
-    if (ending_) continue;
-    switch (action.kind) {
-      case WindowKeyAction::Keystroke:
-        PushKeystroke(action.pair.ch, action.pair.scan);
-        delivered_ = true;
-        break;
-      case WindowKeyAction::Flags:
-        SetShiftFlags(static_cast<uint8_t>(action.flags), static_cast<uint8_t>(action.flags >> 8));
-        delivered_ = true;
-        holding_ = true;
-        break;
-      case WindowKeyAction::CtrlBreak:
-        PressCtrlBreak();
-        delivered_ = true;
-        break;
-      case WindowKeyAction::ToggleFullScreen:
-        ToggleFullScreen();
-        break;
-    }
+  for (const HostInput& input : inputs_) queue_.Add(input);
+  inputs_.clear();
+  if (ending_) {
+    queue_.Clear();
+    return;
   }
+  if (queue_.Deliver([this](uint8_t action) {
+        if (action == ToggleFullScreen) SwitchFullScreen();
+      }))
+    delivered_ = true;
 }
 
-void WindowHost::ToggleFullScreen() {
+void WindowHost::SwitchFullScreen() {
   fullScreen_ = !fullScreen_;
   SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   redrawWhole_ = true;
 }
 
-uint64_t WindowHost::NextBlinkUs(uint64_t nowUs) const {
-  uint64_t next = UINT64_MAX;
-  if (!haveFrame_ || minimised_) return next;
-  if (blinkingText_) next = NextBlinkChangeUs(nowUs);
-  if (cursorShown_) next = std::min(next, NextCursorChangeUs(nowUs));
-  return next;
-}
-
 void WindowHost::Blink(uint64_t nowUs) {
-  if (!haveFrame_ || minimised_) return;
-  if ((blinkingText_ && BlinkVisibleAt(nowUs) != phase_.text) ||
-      (cursorShown_ && CursorVisibleAt(nowUs) != phase_.cursor))
-    Show(false);
+  if (!shown_.Has() || minimised_) return;
+  if (!(shown_.PhaseAt(nowUs) == phase_)) Show(false);
 }
 
 void WindowHost::Present(const Frame& frame) {
-  if (haveFrame_ && SameFrame(frame, frame_)) return;
-  cells_.assign(frame.cells, frame.cells + 2 * frame.columns * frame.rows);
-  frame_ = frame;
-  frame_.cells = cells_.data();
-  haveFrame_ = true;
-  blinkingText_ = AnyCellBlinks(frame_.cells, static_cast<size_t>(frame_.columns) * frame_.rows);
-  cursorShown_ = frame_.cursorVisible && frame_.cursorStart <= frame_.cursorEnd;
+  if (!shown_.Take(frame)) return;
   phasesDrawn_ = 0;
   Show(false);
 }
 
 void WindowHost::Show(bool whole) {
-  if (!haveFrame_ || minimised_ || window_ == nullptr) return;
+  if (!shown_.Has() || minimised_ || window_ == nullptr) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  uint64_t now = RealUs();
-  BlinkPhase phase{BlinkVisibleAt(now), CursorVisibleAt(now)};
+  BlinkPhase phase = shown_.PhaseAt(clock_.Us());
   // A blink only swaps between pictures of the same frame: each is drawn once.
   int index = (phase.text ? 2 : 0) | (phase.cursor ? 1 : 0);
   Picture& next = byPhase_[index];
   if ((phasesDrawn_ & (1 << index)) == 0) {
-    Rasterise(frame_, font_, phase, next);
+    Rasterise(shown_.Kept(), font_, phase, next);
     phasesDrawn_ = static_cast<uint8_t>(phasesDrawn_ | 1 << index);
   }
   Placement placement = PlaceInWindow(surface->w, surface->h, next.width, next.height);
@@ -304,15 +253,15 @@ void WindowHost::Show(bool whole) {
     whole = true;
   }
   whole = whole || redrawWhole_ || !(placement == placement_);
-  PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(shown_, next);
+  PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(picture_, next);
   phase_ = phase;
-  shown_ = next;
+  picture_ = next;
   if (part.Empty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,
                      surface->format->BytesPerPixel, surface->w, surface->h};
   if (whole) FillTarget(target, colours_[0]);
-  DrawScaled(shown_, part, placement, colours_, target);
+  DrawScaled(picture_, part, placement, colours_, target);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -341,8 +290,8 @@ void WindowHost::End(const Frame& frame, const Ending& ending) {
     Present(frame);
     ending_ = true;
     keyAtEnd_ = false;
-    queue_.clear();
-    Pump(UINT64_MAX, true, true);
+    queue_.Clear();
+    Pump(UINT64_MAX, true);
     stopSignal_ = EndingSignal();
   }
   Close();

@@ -9,14 +9,16 @@
 #include <SDL_video.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/CostDebt.h"
 #include "platform/Host.h"
+#include "platform/HostInput.h"
 #include "platform/Rasteriser.h"
+#include "platform/RealClock.h"
+#include "platform/ShownFrame.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/window/Scaling.h"
 #include "platform/window/WindowKeyboard.h"
@@ -62,18 +64,15 @@ class WindowHost final : public Host {
  private:
   explicit WindowHost(const Font& font);
 
-  uint64_t RealUs() const;
   // Takes events and delivers keys until realDeadlineUs, or until input has been
-  // delivered when wakeOnInput; at least one look at the queue. releaseHeld: keys held
-  // back after a flag change go in first.
-  void Pump(uint64_t realDeadlineUs, bool wakeOnInput, bool releaseHeld);
+  // delivered when wakeOnInput; at least one look at SDL's queue.
+  void Pump(uint64_t realDeadlineUs, bool wakeOnInput);
   void TakeEvents();
   void HandleEvent(const SDL_Event& event);
   void Deliver();
-  uint64_t NextBlinkUs(uint64_t nowUs) const;
   void Blink(uint64_t nowUs);
   void Show(bool whole);
-  void ToggleFullScreen();
+  void SwitchFullScreen();
   // The run is over before its end: silence, the window closed, HostStop thrown.
   [[noreturn]] void Stop();
   void Close();
@@ -81,19 +80,14 @@ class WindowHost final : public Host {
   Font font_;
   SDL_Window* window_ = nullptr;
   WindowKeyboard keyboard_;
-  std::vector<WindowKeyAction> actions_;  // from the keyboard, not yet delivered
-  std::deque<WindowKeyAction> queue_;     // waiting for delivery, in order
-  bool holding_ = false;                  // a flag change went in: the rest waits for the next wait
-  bool delivered_ = false;                // a key or a flag change went in during this pump
+  std::vector<HostInput> inputs_;  // from the keyboard, not yet queued
+  InputQueue queue_;               // on its way into the PC
+  bool delivered_ = false;         // a key or a flag change went in during this pump
 
-  std::vector<uint8_t> cells_;  // the last frame presented
-  Frame frame_{};
-  bool haveFrame_ = false;
-  bool blinkingText_ = false;  // a cell with attribute bit 7 is on the screen
-  bool cursorShown_ = false;   // the cursor is on the screen
-  Picture shown_;              // the picture in the window
-  Picture byPhase_[4];         // the frame's picture in each blink phase, drawn when first due
-  uint8_t phasesDrawn_ = 0;    // bit (text * 2 + cursor) for each picture of byPhase_ drawn
+  ShownFrame shown_{VgaTextFrames, true};  // the frame presented last; the cursor is drawn
+  Picture picture_;                        // the picture in the window
+  Picture byPhase_[4];       // the frame's picture in each blink phase, drawn when first due
+  uint8_t phasesDrawn_ = 0;  // bit (text * 2 + cursor) for each picture of byPhase_ drawn
   BlinkPhase phase_{true, true};
   Placement placement_{0, 0, 0};
   SDL_Surface* surface_ = nullptr;  // the window surface drawn into last
@@ -103,8 +97,8 @@ class WindowHost final : public Host {
   bool minimised_ = false;     // nothing shows: no drawing, no blink
   bool fullScreen_ = false;
 
-  uint64_t startUs_ = 0;  // the monotonic clock at start
-  CostDebt debt_;         // the emulated cost run up on top of real time
+  RealClock clock_;
+  CostDebt debt_;  // the emulated cost run up on top of real time
 
   bool closeAsked_ = false;  // the close button
   bool ending_ = false;      // the error box waits for a key

@@ -48,23 +48,22 @@ void WindowKeyboard::TakeLocks(uint16_t mod) {
   held_.SetLocks(locks);
 }
 
-void WindowKeyboard::FlagsChanged(uint16_t before, std::vector<WindowKeyAction>& out) {
-  if (Flags() != before) out.push_back({WindowKeyAction::Flags, {}, Flags()});
+void WindowKeyboard::FlagsChanged(uint16_t before, std::vector<HostInput>& out) {
+  if (Flags() != before) out.push_back(HostInput::FlagWord(Flags()));
 }
 
-void WindowKeyboard::Store(KeyPair pair, std::vector<WindowKeyAction>& out) {
-  if (pair != NoPair) out.push_back({WindowKeyAction::Keystroke, pair, 0});
+void WindowKeyboard::Store(KeyPair pair, std::vector<HostInput>& out) {
+  if (pair != NoPair) out.push_back(HostInput::Keystroke(pair));
 }
 
 // Characters that code page 437 lacks are dropped: the PC could not have typed them.
-void WindowKeyboard::StoreCharacter(char32_t codePoint, uint8_t scan,
-                                    std::vector<WindowKeyAction>& out) {
+void WindowKeyboard::StoreCharacter(char32_t codePoint, uint8_t scan, std::vector<HostInput>& out) {
   int code = UnicodeToCp437(codePoint);
   if (code >= 0) Store({static_cast<uint8_t>(code), scan}, out);
 }
 
 void WindowKeyboard::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod, bool repeat,
-                             std::vector<WindowKeyAction>& out) {
+                             std::vector<HostInput>& out) {
   uint16_t before = Flags();
   TakeLocks(mod);
   PcKey key = PcKeyOfUsage(static_cast<uint16_t>(scancode));
@@ -81,11 +80,11 @@ void WindowKeyboard::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_
   bool alt = (flags & AltKey) != 0;
   bool ctrl = (flags & CtrlKey) != 0;
   if (IsCtrlBreak(key, flags)) {
-    out.push_back({WindowKeyAction::CtrlBreak, {}, 0});
+    out.push_back(HostInput::CtrlBreak());
     return;
   }
   if (alt && IsEnter(key)) {
-    if (!repeat) out.push_back({WindowKeyAction::ToggleFullScreen, {}, 0});
+    if (!repeat) out.push_back(HostInput::HostAction(ToggleFullScreen));
     return;
   }
   std::optional<KeyPair> pair = BiosKeystroke(key, flags);
@@ -106,7 +105,7 @@ void WindowKeyboard::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_
   if (pair) Store(*pair, out);
 }
 
-void WindowKeyboard::KeyUp(SDL_Scancode scancode, uint16_t mod, std::vector<WindowKeyAction>& out) {
+void WindowKeyboard::KeyUp(SDL_Scancode scancode, uint16_t mod, std::vector<HostInput>& out) {
   uint16_t before = Flags();
   TakeLocks(mod);
   held_.Release(PcKeyOfUsage(static_cast<uint16_t>(scancode)));
@@ -124,7 +123,7 @@ bool WindowKeyboard::IsStrayText(char32_t codePoint) const {
   return info->shift != NoPair && codePoint == info->shift.ch;
 }
 
-void WindowKeyboard::Text(std::string_view utf8, std::vector<WindowKeyAction>& out) {
+void WindowKeyboard::Text(std::string_view utf8, std::vector<HostInput>& out) {
   Pending pending = pending_;
   pending_ = Pending::None;
   if (pending == Pending::Swallow) return;
@@ -144,20 +143,20 @@ void WindowKeyboard::Text(std::string_view utf8, std::vector<WindowKeyAction>& o
   } while (NextCodePoint(utf8, at, codePoint));
 }
 
-void WindowKeyboard::EndOfEvents(std::vector<WindowKeyAction>& out) {
+void WindowKeyboard::EndOfEvents(std::vector<HostInput>& out) {
   if (pending_ != Pending::AltGr) return;
   Store(altPair_, out);
   pending_ = Pending::Swallow;
 }
 
-void WindowKeyboard::FocusLost(std::vector<WindowKeyAction>& out) {
+void WindowKeyboard::FocusLost(std::vector<HostInput>& out) {
   uint16_t before = Flags();
   held_.ReleaseAll();
   pending_ = Pending::None;
   FlagsChanged(before, out);
 }
 
-void WindowKeyboard::Locks(uint16_t mod, std::vector<WindowKeyAction>& out) {
+void WindowKeyboard::Locks(uint16_t mod, std::vector<HostInput>& out) {
   uint16_t before = Flags();
   TakeLocks(mod);
   FlagsChanged(before, out);

@@ -10,23 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HostInput.h"
 #include "platform/PcKeyboard.h"
 
 namespace daltrove {
 
-// What the keyboard hands the machine, in order.
-struct WindowKeyAction {
-  enum Kind : uint8_t {
-    Keystroke,         // pair goes into the BIOS buffer
-    Flags,             // the flag word is now flags
-    CtrlBreak,         // Ctrl-Break
-    ToggleFullScreen,  // Alt+Enter: the host's own key, the program never sees it
-  };
-  Kind kind;
-  KeyPair pair;    // for Keystroke
-  uint16_t flags;  // for Flags: 0040:0017 in the low byte, 0040:0018 in the high byte
-  bool operator==(const WindowKeyAction&) const = default;
-};
+// The window's own key, which the program never sees: Alt+Enter switches full screen.
+constexpr uint8_t ToggleFullScreen = 1;
 
 class WindowKeyboard {
  public:
@@ -35,17 +25,17 @@ class WindowKeyboard {
   // modifier state, of which only the lock states are taken (the modifier keys themselves
   // are followed key by key, so that left and right are told apart).
   void KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod, bool repeat,
-               std::vector<WindowKeyAction>& out);
-  void KeyUp(SDL_Scancode scancode, uint16_t mod, std::vector<WindowKeyAction>& out);
+               std::vector<HostInput>& out);
+  void KeyUp(SDL_Scancode scancode, uint16_t mod, std::vector<HostInput>& out);
   // The text the layout typed, UTF-8: it belongs to the key that went down last.
-  void Text(std::string_view utf8, std::vector<WindowKeyAction>& out);
+  void Text(std::string_view utf8, std::vector<HostInput>& out);
   // No event is left in the queue: SDL puts a key's text right behind it, so a key with
   // right Alt that got none is Alt with the key.
-  void EndOfEvents(std::vector<WindowKeyAction>& out);
+  void EndOfEvents(std::vector<HostInput>& out);
   // The window lost the keyboard: every key counts as released (the locks stay).
-  void FocusLost(std::vector<WindowKeyAction>& out);
+  void FocusLost(std::vector<HostInput>& out);
   // The lock states changed outside a key event (the window got the keyboard back).
-  void Locks(uint16_t mod, std::vector<WindowKeyAction>& out);
+  void Locks(uint16_t mod, std::vector<HostInput>& out);
 
   uint16_t Flags() const { return held_.Flags(); }
 
@@ -59,9 +49,9 @@ class WindowKeyboard {
   };
 
   void TakeLocks(uint16_t mod);
-  void Store(KeyPair pair, std::vector<WindowKeyAction>& out);
-  void StoreCharacter(char32_t codePoint, uint8_t scan, std::vector<WindowKeyAction>& out);
-  void FlagsChanged(uint16_t before, std::vector<WindowKeyAction>& out);
+  void Store(KeyPair pair, std::vector<HostInput>& out);
+  void StoreCharacter(char32_t codePoint, uint8_t scan, std::vector<HostInput>& out);
+  void FlagsChanged(uint16_t before, std::vector<HostInput>& out);
   bool IsStrayText(char32_t codePoint) const;
 
   HeldModifiers held_;

@@ -44,21 +44,63 @@ TEST(CgaStatus, HorizontalRetraceIsTheLastThirdOfEachShownLine) {
   }
 }
 
+// Text blinks every 16 frames and the cursor every 8, on the CGA's clock (a frame of
+// 16 666 667 ns: 16 frames end at 266 666.672 us, 8 at 133 333.336 us) and on the VGA's
+// 70 Hz text mode (14 268 060 ns: 16 frames end at 228 288.96 us, 8 at 114 144.48 us).
 TEST(Blink, TextBlinksEvery16FramesAndTheCursorEvery8) {
-  // A frame is 16 666 667 ns: 16 frames end at 266 666.672 us, 8 at 133 333.336 us.
-  EXPECT_TRUE(BlinkVisibleAt(0));
-  EXPECT_TRUE(BlinkVisibleAt(266'666));
-  EXPECT_FALSE(BlinkVisibleAt(266'667));
-  EXPECT_FALSE(BlinkVisibleAt(533'333));
-  EXPECT_TRUE(BlinkVisibleAt(533'334));
-  EXPECT_EQ(NextBlinkChangeUs(0), 266'667u);
-  EXPECT_EQ(NextBlinkChangeUs(266'667), 533'334u);
+  const struct {
+    const char* name;
+    FrameClock clock;
+    uint64_t text;    // the last microsecond of the first shown phase of text
+    uint64_t again;   // the first of its second shown phase
+    uint64_t cursor;  // the last of the cursor's first shown phase
+  } cases[] = {
+      {"CGA, 60 Hz", CgaFrames, 266'666, 533'334, 133'333},
+      {"VGA text, 70 Hz", VgaTextFrames, 228'288, 456'578, 114'144},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(BlinkVisibleAt(0, c.clock));
+    EXPECT_TRUE(BlinkVisibleAt(c.text, c.clock));
+    EXPECT_FALSE(BlinkVisibleAt(c.text + 1, c.clock));
+    EXPECT_FALSE(BlinkVisibleAt(c.again - 1, c.clock));
+    EXPECT_TRUE(BlinkVisibleAt(c.again, c.clock));
+    EXPECT_EQ(NextBlinkChangeUs(0, c.clock), c.text + 1);
+    EXPECT_EQ(NextBlinkChangeUs(c.text + 1, c.clock), c.again);
 
-  EXPECT_TRUE(CursorVisibleAt(133'333));
-  EXPECT_FALSE(CursorVisibleAt(133'334));
-  EXPECT_TRUE(CursorVisibleAt(266'667));
-  EXPECT_EQ(NextCursorChangeUs(0), 133'334u);
-  EXPECT_EQ(NextCursorChangeUs(133'334), 266'667u);
+    EXPECT_TRUE(CursorVisibleAt(c.cursor, c.clock));
+    EXPECT_FALSE(CursorVisibleAt(c.cursor + 1, c.clock));
+    EXPECT_TRUE(CursorVisibleAt(c.text + 1, c.clock));
+    EXPECT_EQ(NextCursorChangeUs(0, c.clock), c.cursor + 1);
+    EXPECT_EQ(NextCursorChangeUs(c.cursor + 1, c.clock), c.text + 1);
+  }
+}
+
+// The BIOS keeps the cursor's lines in a cell of 14 lines on the monochrome display and
+// of 8 on the colour ones; one that starts in the lower half is an underline.
+TEST(Cursor, ItsShapeIsReadInTheCellOfItsMode) {
+  const struct {
+    uint8_t mode;
+    uint8_t start;
+    uint8_t end;
+    bool underline;
+  } cases[] = {
+      {3, 6, 7, true},                       // the colour modes' own cursor
+      {3, 0, 7, false},                      // the entry field's block
+      {3, 4, 7, true},                       // from the middle
+      {3, 3, 7, false},  {7, 11, 12, true},  // the monochrome display's own
+      {7, 1, 12, false},                     // its block
+      {7, 6, 12, false},                     // below the middle of 8 lines, above that of 14
+      {3, 7, 6, false},                      // start after end: no cursor shows
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << int{c.mode} << ", " << int{c.start} << ".." << int{c.end});
+    EXPECT_EQ(CursorIsUnderline(c.mode, c.start, c.end), c.underline);
+  }
+  EXPECT_EQ(CursorCellLines(7), 14);
+  EXPECT_EQ(CursorCellLines(3), 8);
+  EXPECT_EQ(CursorCellLines(2), 8);
 }
 
 TEST(Blink, AnyCellBlinksLooksAtEveryAttributeAndNoCharacter) {

@@ -65,7 +65,7 @@ RunResult RunHeadless(const RunOptions& options, const std::function<void()>& pr
   result.reason = host.Reason();
   result.tones = host.Tones();
   result.endUs = host.NowUs();
-  result.heapBytes = host.HeapAtEnd();
+  result.heapBytes = host.Result().heapBytes;
   result.keysDropped = host.KeysDropped();
   return result;
 }

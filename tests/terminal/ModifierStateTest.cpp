@@ -23,7 +23,7 @@ class Keyboard {
     for (const InputEvent& event : events) changed |= state_.Apply(event, nowUs);
     return changed;
   }
-  uint16_t Flags() const { return static_cast<uint16_t>(state_.Flags1() | state_.Flags2() << 8); }
+  uint16_t Flags() const { return state_.Flags(); }
   ModifierState& State() { return state_; }
 
  private:
@@ -121,7 +121,7 @@ TEST(ModifierState, LinuxConsoleShiftState) {
     SCOPED_TRACE(c.state);
     ModifierState state;
     state.ApplyConsoleState(c.state);
-    EXPECT_EQ(static_cast<uint16_t>(state.Flags1() | state.Flags2() << 8), c.flags);
+    EXPECT_EQ(state.Flags(), c.flags);
   }
 }
 

@@ -449,11 +449,9 @@ TEST(RendererScreen, AnUnchangedFrameSendsNothingInEitherPhaseWithoutBlink) {
   renderer.Render(cells.frame(), true, 80, 25);
   EXPECT_EQ(renderer.Render(cells.frame(), true, 80, 25), "");
   EXPECT_EQ(renderer.Render(cells.frame(), false, 80, 25), "");
-  EXPECT_FALSE(renderer.HasBlink());
   // A blinking cell on row 12: a phase change sends that row's change only.
   cells.Put(30, 12, "!", 0x9E);
   renderer.Render(cells.frame(), false, 80, 25);
-  EXPECT_TRUE(renderer.HasBlink());
   EXPECT_EQ(Printable(renderer.Render(cells.frame(), true, 80, 25)),
             Printable("\x1b[D\x1b[38;5;227m!"));
 }

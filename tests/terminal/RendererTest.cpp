@@ -198,11 +198,9 @@ TEST(Renderer, BlinkingCellsShowAndHideWithThePhase) {
   Renderer renderer(ColourTier::Ansi16);
   Screen screen;
   renderer.Render(screen.frame(), true, 80, 25);
-  EXPECT_FALSE(renderer.HasBlink());
   screen.Put(5, 0, "Hi", 0xCE);
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
             Printable("\x1b[1;6H\x1b[93;41mHi"));
-  EXPECT_TRUE(renderer.HasBlink());
   // The hidden phase keeps the background and drops the characters; the cursor stood
   // after them.
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), false, 80, 25)), Printable("\x1b[2D  "));

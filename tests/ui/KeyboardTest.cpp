@@ -76,7 +76,7 @@ TEST(ModifierDown, OnlyHeldModifierKeysCount) {
     SCOPED_TRACE(testing::Message() << std::hex << c.flags);
     bool down = false;
     RunToolkit({}, [&] {
-      SetShiftFlags(static_cast<uint8_t>(c.flags), static_cast<uint8_t>(c.flags >> 8));
+      SetShiftFlags(c.flags);
       down = ModifierDown();
     });
     EXPECT_EQ(down, c.down);

@@ -1,6 +1,5 @@
 // The page's keyboard: what each browser key event hands the machine and whether the page
-// keeps it from the browser, the flag word from modifier keys held alone, and the batches
-// that stop after a change of the flag word.
+// keeps it from the browser, and the flag word from modifier keys held alone.
 
 #include <gtest/gtest.h>
 
@@ -12,28 +11,28 @@
 namespace daltrove {
 namespace {
 
-using Kind = KeyInput::Kind;
+using Kind = HostInput::Kind;
 
-KeyInput Stroke(uint8_t ch, uint8_t scan) {
-  return {Kind::Keystroke, {ch, scan}, 0};
+HostInput Stroke(uint8_t ch, uint8_t scan) {
+  return HostInput::Keystroke({ch, scan});
 }
-KeyInput FlagWord(uint16_t flags) {
-  return {Kind::Flags, {}, flags};
+HostInput FlagWord(uint16_t flags) {
+  return HostInput::FlagWord(flags);
 }
-KeyInput Break() {
-  return {Kind::CtrlBreak, {}, 0};
+HostInput Break() {
+  return HostInput::CtrlBreak();
 }
 
 DomKey Key(std::string_view code, char32_t text = 0) {
   return {code, text, 0, false, false, false, false};
 }
 
-std::string Show(const std::vector<KeyInput>& inputs) {
+std::string Show(const std::vector<HostInput>& inputs) {
   std::string out;
   char item[32];
-  for (const KeyInput& input : inputs) {
-    if (input.kind == Kind::Keystroke) {
-      std::snprintf(item, sizeof item, "key %02X/%02X ", input.pair.ch, input.pair.scan);
+  for (const HostInput& input : inputs) {
+    if (input.kind == Kind::Key) {
+      std::snprintf(item, sizeof item, "key %02X/%02X ", input.key.ch, input.key.scan);
     } else if (input.kind == Kind::Flags) {
       std::snprintf(item, sizeof item, "flags %04X ", input.flags);
     } else {
@@ -44,22 +43,16 @@ std::string Show(const std::vector<KeyInput>& inputs) {
   return out;
 }
 
-// Everything queued, batch after batch.
-std::vector<KeyInput> TakeAll(PageKeyboard& keyboard) {
-  std::vector<KeyInput> all;
-  while (keyboard.Pending()) {
-    std::vector<KeyInput> batch = keyboard.TakeBatch();
-    all.insert(all.end(), batch.begin(), batch.end());
-  }
-  return all;
+std::vector<HostInput> TakeAll(PageKeyboard& keyboard) {
+  return keyboard.Take();
 }
 
 struct KeyCase {
   const char* name;
   std::vector<std::string_view> held;  // modifier keys pressed first, by code
   DomKey key;
-  std::vector<KeyInput> gives;  // after the modifiers' own flag changes
-  bool kept;                    // the page keeps the key from the browser
+  std::vector<HostInput> gives;  // after the modifiers' own flag changes
+  bool kept;                     // the page keeps the key from the browser
 };
 
 TEST(PageKeyboard, EachKeyGivesWhatTheBiosStoresAndIsKeptUnlessItIsTheBrowsers) {
@@ -109,7 +102,7 @@ TEST(PageKeyboard, EachKeyGivesWhatTheBiosStoresAndIsKeptUnlessItIsTheBrowsers) 
 struct FlagCase {
   const char* name;
   std::vector<std::pair<bool, DomKey>> events;  // down or up
-  std::vector<KeyInput> gives;
+  std::vector<HostInput> gives;
 };
 
 TEST(PageKeyboard, ModifierKeysAloneSetTheFlagWordLeftAndRight) {
@@ -158,21 +151,6 @@ TEST(PageKeyboard, LosingTheKeyboardReleasesEveryModifierButKeepsTheLocks) {
   EXPECT_EQ(Show(TakeAll(keyboard)), Show({FlagWord(CapsLockState)}));
   keyboard.Blur();
   EXPECT_FALSE(keyboard.Pending());
-}
-
-TEST(PageKeyboard, ABatchEndsWithTheFirstChangeOfTheFlagWord) {
-  PageKeyboard keyboard;
-  keyboard.KeyDown(Key("KeyA", 'a'));
-  keyboard.KeyDown(Key("KeyB", 'b'));
-  keyboard.KeyDown(Key("ShiftLeft"));
-  keyboard.KeyUp(Key("ShiftLeft"));
-  keyboard.KeyDown(Key("KeyC", 'c'));
-  EXPECT_EQ(Show(keyboard.TakeBatch()),
-            Show({Stroke(0x61, 0x1E), Stroke(0x62, 0x30), FlagWord(LeftShift)}));
-  EXPECT_EQ(Show(keyboard.TakeBatch()), Show({FlagWord(0)}));
-  EXPECT_EQ(Show(keyboard.TakeBatch()), Show({Stroke(0x63, 0x2E)}));
-  EXPECT_FALSE(keyboard.Pending());
-  EXPECT_TRUE(keyboard.TakeBatch().empty());
 }
 
 TEST(PageKeyboard, ANewRunStartsWithNothingQueuedAndTheHeldFlags) {

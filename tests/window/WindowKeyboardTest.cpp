@@ -37,30 +37,30 @@ Input Typed(const char* text) {
 const Input End{Input::EndOfEvents};
 const Input Unfocused{Input::FocusLost};
 
-WindowKeyAction Stroke(uint8_t ch, uint8_t scan) {
-  return {WindowKeyAction::Keystroke, {ch, scan}, 0};
+HostInput Stroke(uint8_t ch, uint8_t scan) {
+  return HostInput::Keystroke({ch, scan});
 }
-WindowKeyAction FlagsAre(uint16_t flags) {
-  return {WindowKeyAction::Flags, {}, flags};
+HostInput FlagsAre(uint16_t flags) {
+  return HostInput::FlagWord(flags);
 }
-const WindowKeyAction Break{WindowKeyAction::CtrlBreak, {}, 0};
-const WindowKeyAction FullScreen{WindowKeyAction::ToggleFullScreen, {}, 0};
+const HostInput Break = HostInput::CtrlBreak();
+const HostInput FullScreen = HostInput::HostAction(ToggleFullScreen);
 
-std::string Show(const std::vector<WindowKeyAction>& actions) {
+std::string Show(const std::vector<HostInput>& actions) {
   std::string out;
   char item[32];
-  for (const WindowKeyAction& a : actions) {
+  for (const HostInput& a : actions) {
     switch (a.kind) {
-      case WindowKeyAction::Keystroke:
-        std::snprintf(item, sizeof item, "key %02X/%02X ", a.pair.ch, a.pair.scan);
+      case HostInput::Kind::Key:
+        std::snprintf(item, sizeof item, "key %02X/%02X ", a.key.ch, a.key.scan);
         break;
-      case WindowKeyAction::Flags:
+      case HostInput::Kind::Flags:
         std::snprintf(item, sizeof item, "flags %04X ", a.flags);
         break;
-      case WindowKeyAction::CtrlBreak:
+      case HostInput::Kind::Break:
         std::snprintf(item, sizeof item, "break ");
         break;
-      case WindowKeyAction::ToggleFullScreen:
+      case HostInput::Kind::Action:
         std::snprintf(item, sizeof item, "full-screen ");
         break;
     }
@@ -69,9 +69,9 @@ std::string Show(const std::vector<WindowKeyAction>& actions) {
   return out;
 }
 
-std::vector<WindowKeyAction> Feed(const std::vector<Input>& inputs) {
+std::vector<HostInput> Feed(const std::vector<Input>& inputs) {
   WindowKeyboard keyboard;
-  std::vector<WindowKeyAction> out;
+  std::vector<HostInput> out;
   for (const Input& in : inputs) {
     switch (in.kind) {
       case Input::Down:
@@ -98,7 +98,7 @@ std::vector<WindowKeyAction> Feed(const std::vector<Input>& inputs) {
 struct KeyCase {
   const char* what;
   std::vector<Input> inputs;
-  std::vector<WindowKeyAction> expected;
+  std::vector<HostInput> expected;
 };
 
 void Check(const std::vector<KeyCase>& cases) {
@@ -246,7 +246,7 @@ TEST(WindowKeyboard, ModifierAndLockKeysSetTheirFlagBits) {
 
 TEST(WindowKeyboard, LocksChangedWhileAwayComeWithTheFocus) {
   WindowKeyboard keyboard;
-  std::vector<WindowKeyAction> out;
+  std::vector<HostInput> out;
   keyboard.Locks(KMOD_CAPS | KMOD_NUM, out);
   keyboard.Locks(KMOD_CAPS | KMOD_NUM, out);
   EXPECT_EQ(Show(out), Show({FlagsAre(0x0060)}));
