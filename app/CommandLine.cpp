@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 
 #include "app/StartUp.h"
+#include "platform/Machine.h"
 #include "ui/Text.h"
 
 namespace daltrove {
@@ -54,7 +55,7 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
     tail += ' ';
     tail += argument;
   }
-  if (tail.size() > CommandTailLimit) tail.resize(CommandTailLimit);
+  if (tail.size() > CommandTailChars) tail.resize(CommandTailChars);
   return tail;
 }
 

@@ -13,8 +13,6 @@ namespace daltrove {
 
 extern const char* const DaltroveVersion;  // the version the build was given
 
-constexpr size_t CommandTailLimit = 127;
-
 enum class HostRequest : uint8_t {
   Run,      // start the program
   Help,     // print the usage and end
@@ -24,7 +22,8 @@ enum class HostRequest : uint8_t {
 // The first --help, -h or --version among the arguments decides; else Run.
 HostRequest HostRequestOf(const std::vector<std::string>& arguments);
 
-// As DOS stores it: a space, then the arguments separated by single spaces, cut at 127.
+// As DOS stores it: a space, then the arguments separated by single spaces, cut to the
+// program prefix's CommandTailChars.
 std::string CommandTail(const std::vector<std::string>& arguments);
 // The program will play sound (/S anywhere in the tail, either case), so a speaker is due.
 bool WantsSound(const std::string& tail);

@@ -74,8 +74,7 @@ Text Decode(const uint8_t (&bytes)[N], uint8_t key) {
   return text;
 }
 
-constexpr uint8_t BackdropChar = 176;   // light shade
-constexpr uint16_t TitleBoxMs = 12000;  // at most this long; the first quarter guarded
+constexpr uint8_t BackdropChar = 176;  // light shade
 
 }  // namespace
 

@@ -6,9 +6,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/Keyboard.h"
 #include "ui/Text.h"
 
 namespace daltrove {
+
+// The title box stays at most this long, and keys typed in its guarded first part are
+// thrown away. The tests, tools and benchmarks that type past it read TitleGuardMs (the
+// Python ones from this line).
+constexpr uint16_t TitleBoxMs = 12000;
+constexpr uint16_t TitleGuardMs = 3000;
+static_assert(TitleGuardMs == GuardedPartMs(TitleBoxMs));
 
 // The sixteen slots of the colour scheme, in their table order.
 enum ColourSlot : uint8_t {

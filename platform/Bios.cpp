@@ -120,17 +120,43 @@ uint8_t BiosVideoMode() {
   return PeekByte(BiosDataSeg, VideoModeByte);
 }
 
+namespace {
+
+// Functions 00h and 01h read the keyboard as the 84-key keyboard's BIOS gave it: the
+// keystrokes only the enhanced keyboard has (F11 and F12, Ctrl and Alt with the grey keys
+// and with Tab: an extended key whose scan code is above the 84-key keyboard's last, 84h,
+// Ctrl+PgUp) are taken out of the buffer unread.
+constexpr uint8_t LastScanOf84Keys = 0x84;
+
+bool EnhancedOnly(KeyPair key) {
+  return key.ch == 0 && key.scan > LastScanOf84Keys;
+}
+
+KeyPair AtHead() {
+  uint16_t head = PeekWord(BiosDataSeg, KbHead);
+  return {PeekByte(BiosDataSeg, head), PeekByte(BiosDataSeg, head + 1)};
+}
+
+void DropHead() {
+  uint16_t head = PeekWord(BiosDataSeg, KbHead);
+  PokeWord(BiosDataSeg, KbHead, head + 2 == KbBufferEnd ? KbBufferStart : head + 2);
+}
+
+}  // namespace
+
 bool BiosKeyWaiting() {
   MachineHost().Poll();
-  return PeekWord(BiosDataSeg, KbHead) != PeekWord(BiosDataSeg, KbTail);
+  while (PeekWord(BiosDataSeg, KbHead) != PeekWord(BiosDataSeg, KbTail)) {
+    if (!EnhancedOnly(AtHead())) return true;
+    DropHead();
+  }
+  return false;
 }
 
 KeyPair BiosReadKey() {
   while (!BiosKeyWaiting()) Sleep(UINT64_MAX, true);
-  uint16_t head = PeekWord(BiosDataSeg, KbHead);
-  KeyPair key{PeekByte(BiosDataSeg, head), PeekByte(BiosDataSeg, head + 1)};
-  uint16_t next = head + 2 == KbBufferEnd ? KbBufferStart : head + 2;
-  PokeWord(BiosDataSeg, KbHead, next);
+  KeyPair key = AtHead();
+  DropHead();
   return key;
 }
 

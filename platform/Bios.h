@@ -18,6 +18,8 @@ void BiosScrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_
 void BiosWriteTeletype(uint8_t ch);  // 0Eh
 uint8_t BiosVideoMode();             // 0Fh
 
+// The keyboard as functions 00h and 01h read it: keys only the enhanced keyboard has
+// (F11, F12 and others with scan codes above 84h) are passed over.
 KeyPair BiosReadKey();  // 16h 00h: waits for a key and removes it from the buffer
 bool BiosKeyWaiting();  // 16h 01h
 

@@ -70,4 +70,22 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
+Utf8Step DecodeUtf8(std::string_view bytes, size_t at) {
+  auto lead = static_cast<uint8_t>(bytes[at]);
+  if (lead < 0x80) return {Utf8Step::CodePoint, lead, 1};
+  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
+  if (length == 0) return {Utf8Step::Malformed, 0, 1};
+  char32_t codePoint = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    if (at + k == bytes.size()) return {Utf8Step::Incomplete, 0, 0};
+    auto next = static_cast<uint8_t>(bytes[at + k]);
+    if ((next & 0xC0) != 0x80) return {Utf8Step::Malformed, 0, k};
+    codePoint = codePoint << 6 | (next & 0x3F);
+  }
+  return {Utf8Step::CodePoint, codePoint, length};
+}
+
 }  // namespace daltrove

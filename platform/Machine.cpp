@@ -63,7 +63,7 @@ void LoadConfig(const MachineConfig& config) {
     std::memcpy(video, config.screen.data(), std::min<size_t>(config.screen.size(), 2 * cells));
   }
 
-  std::string tail = config.commandTail.substr(0, 127);
+  std::string tail = config.commandTail.substr(0, CommandTailChars);
   PokeByte(ProgramPrefixSeg, CommandTailOffset, static_cast<uint8_t>(tail.size()));
   std::memcpy(MemoryAt(ProgramPrefixSeg, CommandTailOffset + 1), tail.data(), tail.size());
   PokeByte(ProgramPrefixSeg, CommandTailOffset + 1 + tail.size(), '\r');

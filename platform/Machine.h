@@ -3,6 +3,7 @@
 // interrupt flag, the keyboard as the host feeds it, and the running of one program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,6 +50,9 @@ constexpr uint16_t PrintScreenSeg = 0x0000;
 constexpr uint16_t PrintScreenStatus = 0x0500;
 constexpr uint16_t ProgramPrefixSeg = 0x0800;
 constexpr uint16_t CommandTailOffset = 0x80;
+// The command tail's 128 bytes: a length byte, then at most 127 characters (the last of
+// them the carriage return DOS puts after the text, where it fits).
+constexpr size_t CommandTailChars = 127;
 constexpr uint16_t ColourVideoSeg = 0xB800;
 constexpr uint16_t MonoVideoSeg = 0xB000;
 constexpr uint16_t CgaStatusPort = 0x3DA;

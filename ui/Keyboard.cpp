@@ -89,7 +89,7 @@ KeyCode PauseKey(uint16_t milliseconds, IdleProc idle) {
 }
 
 KeyCode PauseKeyGuarded(uint16_t milliseconds, IdleProc idle) {
-  uint16_t guarded = milliseconds / 4;
+  uint16_t guarded = GuardedPartMs(milliseconds);
   uint16_t open = milliseconds - guarded;
   while (guarded > 0) {
     Drain();

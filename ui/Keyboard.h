@@ -34,6 +34,10 @@ bool ModifierDown();
 KeyCode WaitKey(IdleProc idle);
 KeyCode PauseKey(uint16_t milliseconds, IdleProc idle);
 KeyCode PauseKeyGuarded(uint16_t milliseconds, IdleProc idle);
+// The part of a guarded pause in which keys are thrown away: its first quarter.
+constexpr uint16_t GuardedPartMs(uint16_t milliseconds) {
+  return milliseconds / 4;
+}
 void SoundError();
 void SoundClick();
 void SoundOpen();

@@ -543,30 +543,14 @@ Step ParseSs3(std::string_view view, size_t start, bool alt, std::vector<InputEv
   return Done(i + 1);
 }
 
-// The length of the UTF-8 sequence a lead byte opens; 0 for a byte that opens none.
-size_t Utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// One UTF-8 character: typed as its CP437 code, or dropped when there is none.
+// One UTF-8 character: typed as its CP437 code, or dropped when there is none. A byte that
+// cannot go on the character ends it there, even before the rest has come: only what came
+// of it is dropped, the byte after it is read as itself.
 Step ParseUtf8(std::string_view view, size_t start, bool emit, std::vector<InputEvent>& out) {
-  uint8_t lead = static_cast<uint8_t>(view[start]);
-  size_t length = Utf8Length(lead);
-  if (length == 0) return Done(start + 1);
-  char32_t codePoint = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    // A byte that cannot go on the character ends it there, even before the rest has
-    // come: only the lead is dropped, the byte after it is read as itself.
-    if (start + k == view.size()) return Incomplete;
-    uint8_t b = static_cast<uint8_t>(view[start + k]);
-    if ((b & 0xC0) != 0x80) return Done(start + k);
-    codePoint = codePoint << 6 | (b & 0x3F);
-  }
-  if (emit) EmitText(out, codePoint, -1);
-  return Done(start + length);
+  Utf8Step step = DecodeUtf8(view, start);
+  if (step.kind == Utf8Step::Incomplete) return Incomplete;
+  if (step.kind == Utf8Step::CodePoint && emit) EmitText(out, step.codePoint, -1);
+  return Done(start + step.length);
 }
 
 Step ParseEscape(std::string_view view, bool cursorReportDue, std::vector<InputEvent>& out) {

@@ -1,6 +1,5 @@
-// The renderer: the CGA palette's stand-ins per colour tier, the monochrome display's
-// styles as SGR, the glyphs in either encoding, the cursor moves, then the diff of a frame
-// against what the terminal shows.
+// The renderer: what each cell shows, the glyphs in either encoding, the cursor moves,
+// then the diff of a frame against what the terminal shows.
 
 #include "platform/terminal/Renderer.h"
 
@@ -12,32 +11,15 @@
 
 #include "platform/Cp437.h"
 #include "platform/Display.h"
+#include "platform/terminal/Csi.h"
 #include "platform/terminal/SevenBitGlyphs.h"
 
 namespace daltrove {
 
 namespace {
 
-// The ANSI colour number (red 1, green 2, blue 4) of each CGA colour (blue 1, green 2, red 4).
-constexpr int AnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The monochrome display's styles.
-enum MonoStyle : uint16_t { Normal, Bold, Underline, BoldUnderline, Reverse };
-constexpr uint16_t MonoBase = 0x100;
-// A blank cell in the colour tiers: only its background shows.
-constexpr uint16_t BlankStyle = 0x80;
-// The pen's colour halves that are the terminal's defaults (after SGR 0), and a pen of
-// which nothing is known.
-constexpr uint16_t PenDefaultFg = 0x200;
-constexpr uint16_t PenDefaultBg = 0x400;
-constexpr uint16_t PenReset = PenDefaultFg | PenDefaultBg;
-constexpr uint16_t PenUnknown = 0xFFFF;
 // Gaps of at most this many unchanged cells may be rewritten instead of moved over.
 constexpr int BridgeCells = 3;
-
-bool IsMonoStyle(uint16_t style) {
-  return style != PenUnknown && (style & MonoBase) != 0;
-}
 
 // A character the top row may hold for a terminal a row short to leave the row out: a
 // blank or the backdrop's shade.
@@ -45,99 +27,7 @@ bool Backdrop(uint8_t ch) {
   return ch == 0 || ch == ' ' || ch == 255 || ch == 176;
 }
 
-// The 256-colour palette entry nearest to an RGB colour, from the colour cube and the grey
-// ramp (entries 16 to 255; the first sixteen are themed by the user).
-int Nearest256Of(Rgb c) {
-  constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
-  int best = 16;
-  long bestDistance = -1;
-  auto consider = [&](int index, int r, int g, int b) {
-    long d = long{r - c.r} * (r - c.r) + long{g - c.g} * (g - c.g) + long{b - c.b} * (b - c.b);
-    if (bestDistance < 0 || d < bestDistance) {
-      bestDistance = d;
-      best = index;
-    }
-  };
-  for (int r = 0; r < 6; ++r) {
-    for (int g = 0; g < 6; ++g) {
-      for (int b = 0; b < 6; ++b)
-        consider(16 + 36 * r + 6 * g + b, levels[r], levels[g], levels[b]);
-    }
-  }
-  for (int i = 0; i < 24; ++i) consider(232 + i, 8 + 10 * i, 8 + 10 * i, 8 + 10 * i);
-  return best;
-}
-
-int Nearest256(int cga) {
-  static const auto table = [] {
-    std::array<int, 16> nearest{};
-    for (int i = 0; i < 16; ++i) nearest[static_cast<size_t>(i)] = Nearest256Of(CgaPalette[i]);
-    return nearest;
-  }();
-  return table[static_cast<size_t>(cga)];
-}
-
-void AppendNumber(std::string& out, int n) {
-  char text[12];
-  int length = std::snprintf(text, sizeof text, "%d", n);
-  out.append(text, static_cast<size_t>(length));
-}
-
-// CSI n final, n left out where it is the default of 1.
-void AppendCsi(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) AppendNumber(out, n);
-  out += final;
-}
-
-size_t CsiLength(int n) {
-  size_t digits = n == 1 ? 0 : n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4;
-  return 3 + digits;
-}
-
-const char* MonoSgr(uint16_t style) {
-  switch (style - MonoBase) {
-    case Bold:
-      return "\x1b[0;1m";
-    case Underline:
-      return "\x1b[0;4m";
-    case BoldUnderline:
-      return "\x1b[0;1;4m";
-    case Reverse:
-      return "\x1b[0;7m";
-    default:
-      return "\x1b[0m";
-  }
-}
-
-// The monochrome display's style of an attribute, or -1 for a cell that shows nothing.
-int MonoStyleOf(uint8_t attr) {
-  MonoLook look = MonoLookOf(attr);
-  if (!look.visible) return -1;
-  if (look.reverse) return Reverse;
-  if (look.underline) return look.bright ? BoldUnderline : Underline;
-  return look.bright ? Bold : Normal;
-}
-
 }  // namespace
-
-std::string LinuxPaletteSequence() {
-  std::string out;
-  for (int ansi = 0; ansi < 16; ++ansi) {
-    int cga = 0;
-    while (AnsiOfCga[cga] != (ansi & 7)) ++cga;
-    const Rgb& c = CgaPalette[cga | (ansi & 8)];
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "\x1b]P%X%02X%02X%02X", ansi, c.r, c.g, c.b);
-    out += entry;
-  }
-  return out;
-}
-
-uint8_t Renderer::InkOf(uint16_t pen) {
-  if (pen == PenUnknown || IsMonoStyle(pen) || (pen & PenDefaultFg) != 0) return NoInk;
-  return static_cast<uint8_t>(pen & 0x0F);
-}
 
 Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const {
   bool hidden = (attr & BlinkAttr) != 0 && !blinkVisible;
@@ -172,7 +62,7 @@ void Renderer::AppendGlyph(std::string& out, uint8_t ch, Charset& charset) const
 }
 
 void Renderer::AppendCell(std::string& out, const Shown& cell, Pen& pen) const {
-  AppendSgr(out, cell.style, pen.style);
+  rendition_.AppendSgr(out, cell.style, pen.style);
   AppendGlyph(out, cell.ch, pen.charset);
 }
 
@@ -185,78 +75,11 @@ void Renderer::Invalidate() {
   cursorShape_ = -1;
 }
 
-void Renderer::AppendSgr(std::string& out, uint16_t style, uint16_t& pen) const {
-  if (style >= MonoBase) {
-    if (pen != style) out += MonoSgr(style);
-    pen = style;
-    return;
-  }
-  // From a monochrome style or an unknown state, a reset first.
-  bool reset = pen == PenUnknown || IsMonoStyle(pen);
-  if (reset) pen = PenReset;
-  int fg = style & 0x0F;
-  int bg = (style >> 4) & 0x07;
-  int penFg = pen & PenDefaultFg ? -1 : pen & 0x0F;
-  int penBg = pen & PenDefaultBg ? -1 : (pen >> 4) & 0x07;
-  bool newForeground = (style & BlankStyle) == 0 && penFg != fg;
-  bool newBackground = penBg != bg;
-  if (!reset && !newForeground && !newBackground) return;
-  out += "\x1b[";
-  if (reset) out += '0';
-  if (newForeground) {
-    if (reset) out += ';';
-    AppendForeground(out, fg, penFg);
-    pen = static_cast<uint16_t>((pen & ~(0x0F | PenDefaultFg)) | fg);
-  }
-  if (newBackground) {
-    if (reset || newForeground) out += ';';
-    AppendColour(out, bg, true);
-    pen = static_cast<uint16_t>((pen & ~(0x70 | PenDefaultBg)) | bg << 4);
-  }
-  out += 'm';
-}
-
-// On 8 colours and the Linux console bright is bold, set with SGR 1 and taken away with
-// SGR 22 only where the intensity changes; after a reset the pen is not bold.
-void Renderer::AppendForeground(std::string& out, int cga, int penCga) const {
-  if (tier_ == ColourTier::Ansi8 || tier_ == ColourTier::LinuxConsole) {
-    bool bright = (cga & 8) != 0;
-    bool penBright = penCga >= 0 && (penCga & 8) != 0;
-    if (bright != penBright) out += bright ? "1;" : "22;";
-    AppendNumber(out, 30 + AnsiOfCga[cga & 7]);
-    return;
-  }
-  AppendColour(out, cga, false);
-}
-
-void Renderer::AppendColour(std::string& out, int cga, bool background) const {
-  switch (tier_) {
-    case ColourTier::TrueColour: {
-      char text[24];
-      const Rgb& c = CgaPalette[cga];
-      std::snprintf(text, sizeof text, "%d8;2;%d;%d;%d", background ? 4 : 3, c.r, c.g, c.b);
-      out += text;
-      break;
-    }
-    case ColourTier::Palette256:
-      out += background ? "48;5;" : "38;5;";
-      AppendNumber(out, Nearest256(cga));
-      break;
-    default:
-      if (background) {
-        AppendNumber(out, 40 + AnsiOfCga[cga & 7]);
-      } else {
-        AppendNumber(out, (cga & 8 ? 90 : 30) + AnsiOfCga[cga & 7]);
-      }
-      break;
-  }
-}
-
 std::string Renderer::Sgr(uint8_t attr, uint8_t mode) const {
   bool mono = IsMonochromeMode(mode) || tier_ == ColourTier::Monochrome;
   uint16_t pen = PenReset;
   std::string out;
-  AppendSgr(out, Appearance('A', attr, mono, true).style, pen);
+  rendition_.AppendSgr(out, Appearance('A', attr, mono, true).style, pen);
   return out;
 }
 
@@ -323,8 +146,8 @@ void Renderer::MoveTo(std::string& out, int column, int row, uint16_t style) {
     uint16_t afterMove = pen_.style;
     std::string sgrBridge;
     std::string sgrMove;
-    AppendSgr(sgrBridge, style, afterBridge);
-    AppendSgr(sgrMove, style, afterMove);
+    rendition_.AppendSgr(sgrBridge, style, afterBridge);
+    rendition_.AppendSgr(sgrMove, style, afterMove);
     if (bridge.size() + sgrBridge.size() < move.size() + sgrMove.size()) {
       out += bridge;
       pen_ = bridged;
@@ -375,7 +198,7 @@ uint8_t Renderer::WriteRun(std::string& out, int column, int row, int count, int
     // Erased, the blanks leave the cursor where they start.
     Pen erasePen = pen_;
     std::string erase;
-    AppendSgr(erase, cell.style, erasePen.style);
+    rendition_.AppendSgr(erase, cell.style, erasePen.style);
     AppendCsi(erase, count, 'X');
     size_t afterErase = next < columns_ ? Move(column, row, next, row).size() : 0;
     size_t afterWrite = next < columns_ ? Move(lastColumn ? -1 : end, row, next, row).size() : 0;
@@ -480,7 +303,7 @@ void Renderer::Clear(std::string& out, const Frame& frame, bool mono, bool blink
     }
     int bg = static_cast<int>(std::max_element(count, count + 8) - count);
     out += ';';
-    AppendColour(out, bg, true);
+    rendition_.AppendColour(out, bg, true);
     pen_.style = static_cast<uint16_t>(PenDefaultFg | bg << 4);
     erased = {' ', NoInk, static_cast<uint16_t>(BlankStyle | bg << 4)};
   }

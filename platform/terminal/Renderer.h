@@ -1,10 +1,8 @@
 // The text screen in a terminal: the frame centred in the terminal, compared row by row
 // and cell by cell with what was last sent so that only damaged cells go out, reached by
 // the shortest cursor move, runs repeated (REP) and blanks erased (ECH) where the terminal
-// can, only the half of a colour that changed, the CGA colours in the best form the
-// terminal has, the monochrome display's bold, underline and reverse video, blinking
-// cells in their phase, and the cursor. The glyphs go as UTF-8 or, where the terminal
-// does not decode it, in 7-bit form.
+// can, each cell in its rendition (Rendition.h), blinking cells in their phase, and the
+// cursor. The glyphs go as UTF-8 or, where the terminal does not decode it, in 7-bit form.
 #pragma once
 
 #include <cstddef>
@@ -14,17 +12,9 @@
 
 #include "platform/Display.h"
 #include "platform/Host.h"
+#include "platform/terminal/Rendition.h"
 
 namespace daltrove {
-
-enum class ColourTier : uint8_t {
-  TrueColour,    // 24-bit colour: the exact CGA palette
-  Palette256,    // the nearest colours of the 256-colour palette
-  Ansi16,        // the sixteen ANSI colours, bright foregrounds as 90-97
-  Ansi8,         // the eight ANSI colours, bold for bright foregrounds
-  LinuxConsole,  // the console's sixteen colours, its palette set to the CGA colours
-  Monochrome,    // no colours: bold, underline and reverse video
-};
 
 // How glyphs are sent, whatever the colour tier.
 enum class GlyphEncoding : uint8_t {
@@ -44,15 +34,11 @@ struct Encodings {
 // Gives G0 back to ASCII, for the restore of a terminal that got the 7-bit form.
 constexpr const char* AsciiSet = "\x1b(B";
 
-// The Linux console's sixteen palette entries set to the CGA colours (ESC ] P), and back.
-std::string LinuxPaletteSequence();
-constexpr const char* LinuxPaletteReset = "\x1b]R";
-
 class Renderer {
  public:
   explicit Renderer(ColourTier tier, GlyphEncoding glyphs = GlyphEncoding::Utf8,
                     Encodings encodings = {})
-      : tier_(tier), glyphs_(glyphs), encodings_(encodings) {}
+      : tier_(tier), rendition_(tier), glyphs_(glyphs), encodings_(encodings) {}
 
   // The bytes that bring the terminal from what it shows to frame, with blinking cells
   // shown or not. A terminal one row shorter than the frame shows it from its second row
@@ -72,7 +58,6 @@ class Renderer {
   std::string Sgr(uint8_t attr, uint8_t mode) const;
 
  private:
-  static constexpr uint8_t NoInk = 0xFF;
   struct Shown {
     uint8_t ch;      // CP437 code drawn
     uint8_t ink;     // the foreground the terminal holds in a blank, which does not show
@@ -92,14 +77,7 @@ class Renderer {
     Charset charset;  // the 7-bit form's set in G0
   };
 
-  // The foreground a pen writes into a cell; NoInk when not known or the terminal's default.
-  static uint8_t InkOf(uint16_t pen);
   Shown Appearance(uint8_t ch, uint8_t attr, bool mono, bool blinkVisible) const;
-  // Appends the SGR that brings pen to style: in the colour tiers only the halves that
-  // changed, and never a blank's foreground, which does not show.
-  void AppendSgr(std::string& out, uint16_t style, uint16_t& pen) const;
-  void AppendForeground(std::string& out, int cga, int penCga) const;
-  void AppendColour(std::string& out, int cga, bool background) const;
   std::string Notice(const Frame& frame, int termColumns, int termRows) const;
   // Appends a glyph in the terminal's encoding, with charset the set G0 holds.
   void AppendGlyph(std::string& out, uint8_t ch, Charset& charset) const;
@@ -127,6 +105,7 @@ class Renderer {
   void PlaceCursor(std::string& out, const Frame& frame);
 
   ColourTier tier_;
+  Rendition rendition_;  // the SGR of the tier
   GlyphEncoding glyphs_;
   Encodings encodings_;
   bool valid_ = false;        // shown_ is what the terminal shows

@@ -57,7 +57,7 @@ TEST(AllocationFailure, EndsWhereTheHeapFailedWithItsCodeAndTheErrorBox) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.where);
     Script keys = InDialog("Length", 4, ImperialToMetric);
-    RunOptions options = Typed(keys);
+    RunOptions options = WithKeys(keys);
     options.machine.failAllocation = c.failAllocation;
     options.machine.screen = UserStartScreen();
     RunResult run = RunDaltrove(options);

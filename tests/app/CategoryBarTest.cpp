@@ -31,7 +31,7 @@ bool Highlighted(const RunResult& run, const BarItem& item) {
 }
 
 TEST(CategoryBar, ShowsTwelveCategoriesInABoxWithLengthHighlighted) {
-  RunResult run = Session(Typed(OnTheBar()));
+  RunResult run = Session(WithKeys(OnTheBar()));
   // The box: a frame of spaces in the menu colours, and its shadow.
   EXPECT_EQ(run.Text(4, 2, 74), std::string(74, ' '));
   EXPECT_EQ(run.Attr(4, 2), ColourScreen.menuFrame);
@@ -92,7 +92,7 @@ TEST(CategoryBar, KeysMoveTheHighlightWithoutOpeningAnything) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.keys);
-    RunResult run = Session(Typed(OnTheBar().Keys(c.typed)));
+    RunResult run = Session(WithKeys(OnTheBar().Keys(c.typed)));
     for (size_t i = 0; i < CategoryBarItems.size(); ++i) {
       EXPECT_EQ(Highlighted(run, CategoryBarItems[i]), static_cast<int>(i) + 1 == c.highlighted)
           << CategoryBarItems[i].label;
@@ -103,7 +103,7 @@ TEST(CategoryBar, KeysMoveTheHighlightWithoutOpeningAnything) {
 }
 
 TEST(CategoryBar, KeysThatAreNoHotKeyAreIgnored) {
-  RunResult run = Session(Typed(OnTheBar().Type("zx9 ")));
+  RunResult run = Session(WithKeys(OnTheBar().Type("zx9 ")));
   EXPECT_TRUE(Highlighted(run, CategoryBarItems[0]));
   EXPECT_EQ(run.Attr(10, 8), ColourScreen.backdrop);
 }
@@ -128,7 +128,7 @@ TEST(PullDowns, EnterOnEachCategoryOpensItsOwn) {
     SCOPED_TRACE(Categories[k].name);
     Script keys = OnTheBar();
     for (size_t i = 0; i < k; ++i) keys.Key(Right);
-    RunResult run = Session(Typed(keys.Key(Enter)));
+    RunResult run = Session(WithKeys(keys.Key(Enter)));
     ExpectPullDown(run, Categories[k]);
     // Every row is shown, padded to the label width, the others not highlighted.
     const CategoryMenu& menu = Categories[k];
@@ -152,14 +152,14 @@ TEST(PullDowns, RightAndLeftWalkAroundTheBar) {
       Script keys = OnTheBar();
       for (int i = 0; i < start; ++i) keys.Key(Right);
       keys.Key(Enter).Key(Down).Key(right ? Right : Left);
-      ExpectPullDown(Session(Typed(keys)), to);
+      ExpectPullDown(Session(WithKeys(keys)), to);
     }
   }
   // One long walk all the way round and back, then out of it.
   Script keys = OnTheBar().Key(Enter);
   for (int i = 0; i < n + 1; ++i) keys.Key(Right);
   for (int i = 0; i < n + 2; ++i) keys.Key(Left);
-  ExpectPullDown(Session(Typed(keys)), Categories[n - 1]);
+  ExpectPullDown(Session(WithKeys(keys)), Categories[n - 1]);
 }
 
 TEST(PullDowns, UpAndDownFollowTheLinks) {
@@ -177,7 +177,7 @@ TEST(PullDowns, UpAndDownFollowTheLinks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.category);
-    RunResult run = Session(Typed(AtDirectionMenu(c.category, 1).Key(Esc).Keys(c.typed)));
+    RunResult run = Session(WithKeys(AtDirectionMenu(c.category, 1).Key(Esc).Keys(c.typed)));
     const CategoryMenu* menu = nullptr;
     for (const CategoryMenu& m : Categories) {
       if (std::string(m.name) == c.category) menu = &m;
@@ -193,18 +193,18 @@ TEST(PullDowns, UpAndDownFollowTheLinks) {
 }
 
 TEST(PullDowns, EscGivesBackTheBarExactly) {
-  RunResult bar = Session(Typed(OnTheBar().Key(Right)));
-  RunResult run = Session(Typed(OnTheBar().Key(Right).Key(Enter).Keys({Down, Down, Esc})));
+  RunResult bar = Session(WithKeys(OnTheBar().Key(Right)));
+  RunResult run = Session(WithKeys(OnTheBar().Key(Right).Key(Enter).Keys({Down, Down, Esc})));
   EXPECT_EQ(run.cells, bar.cells) << run.Dump();
 }
 
 TEST(HotKeys, EOnTheBarOpensVelocityNotEnergy) {
   for (char key : {'e', 'E'}) {
     SCOPED_TRACE(key);
-    ExpectPullDown(Session(Typed(OnTheBar().Key(key))), Categories[7]);
+    ExpectPullDown(Session(WithKeys(OnTheBar().Key(key))), Categories[7]);
   }
-  ExpectPullDown(Session(Typed(OnTheBar().Key('n'))), Categories[9]);
-  ExpectPullDown(Session(Typed(OnTheBar().Key('u'))), Categories[11]);
+  ExpectPullDown(Session(WithKeys(OnTheBar().Key('n'))), Categories[9]);
+  ExpectPullDown(Session(WithKeys(OnTheBar().Key('u'))), Categories[11]);
 }
 
 TEST(HotKeys, InAPullDownOpenTheDialogAtOnce) {
@@ -223,7 +223,7 @@ TEST(HotKeys, InAPullDownOpenTheDialogAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    RunResult run = Session(Typed(OnTheBar().Key(c.category).Key(c.row)));
+    RunResult run = Session(WithKeys(OnTheBar().Key(c.category).Key(c.row)));
     EXPECT_EQ(run.Text(14, 9, static_cast<int>(std::strlen(c.title))), c.title);
     EXPECT_EQ(run.Text(53, 18, 20), " Imperial to Metric ");
   }
@@ -247,7 +247,7 @@ TEST(HotKeys, EveryRowsHotKeyInEitherCaseOpensItsOwnPair) {
         SCOPED_TRACE(testing::Message() << menu.name << " row " << int{pair.no} << " key " << key);
         Script keys = OnTheBar();
         for (int i = 1; i < menu.barEntry; ++i) keys.Key(Right);
-        RunResult run = Session(Typed(keys.Key(Enter).Key(key)));
+        RunResult run = Session(WithKeys(keys.Key(Enter).Key(key)));
         EXPECT_EQ(run.Text(14, 9, static_cast<int>(DialogTitle(pair).size())), DialogTitle(pair));
         EXPECT_EQ(run.Text(53, 18, 20), " Imperial to Metric ");
       }
@@ -258,7 +258,7 @@ TEST(HotKeys, EveryRowsHotKeyInEitherCaseOpensItsOwnPair) {
 }
 
 TEST(HotKeys, TheRowStaysHighlightedAfterItsDialog) {
-  RunResult run = Session(Typed(OnTheBar().Key(Enter).Key('L').Key(Esc)));
+  RunResult run = Session(WithKeys(OnTheBar().Key(Enter).Key('L').Key(Esc)));
   EXPECT_EQ(run.Attr(12, 6), ColourScreen.menuBar);  // "Mil  ↔ mm", the second row
   EXPECT_EQ(run.Attr(12, 5), ColourScreen.menu);
   EXPECT_EQ(run.Text(1, 25, 80), HintLine("Convert between mils and millimetres"));

@@ -58,7 +58,7 @@ TEST(Conversions, EveryPairBothWaysShowsTheExpectedLines) {
     SCOPED_TRACE(testing::Message()
                  << c.category << " " << c.row << " " << (c.toMetric ? "to metric" : "to imperial")
                  << " " << c.typed);
-    RunResult run = Session(Typed(Converting(c)));
+    RunResult run = Session(WithKeys(Converting(c)));
     EXPECT_EQ(run.Text(15, 15, 54), Padded(c.shownValue + " " + c.valueUnit + " converts to", 54));
     EXPECT_EQ(run.Text(15, 17, 56), Padded(c.shownResult + " " + c.resultUnit, 56));
     EXPECT_EQ(run.Text(44, 11, 12), std::string(12, ' '));  // ready for the next value

@@ -23,7 +23,7 @@ Script InchesToCentimetres() {
 }
 
 TEST(WorkedExample, TheDialogOpensWithItsTitleAndTheDirectionMenu) {
-  RunResult run = Session(Typed(AtDirectionMenu("Length", 4)));
+  RunResult run = Session(WithKeys(AtDirectionMenu("Length", 4)));
   EXPECT_EQ(run.Text(14, 9, 28), "\265 Inch(es) \035 Centimetre(s) \306");
   EXPECT_EQ(run.Attr(14, 9), ColourScreen.dialogText);
   // The frame: double lines across, single lines down, and the divider on row 13.
@@ -50,7 +50,7 @@ TEST(WorkedExample, TheDialogOpensWithItsTitleAndTheDirectionMenu) {
 }
 
 TEST(WorkedExample, ImperialToMetricAsksForInches) {
-  RunResult run = Session(Typed(InchesToCentimetres()));
+  RunResult run = Session(WithKeys(InchesToCentimetres()));
   EXPECT_EQ(run.Text(1, 25, 80), Padded("Enter the value to convert.", 80));
   EXPECT_EQ(run.Attr(1, 25), ColourScreen.hint);
   EXPECT_EQ(run.Attr(80, 25), ColourScreen.hint);
@@ -76,7 +76,7 @@ TEST(WorkedExample, ImperialToMetricAsksForInches) {
 }
 
 TEST(WorkedExample, TwelveInchesAndThenTheRecalledResult) {
-  RunResult run = Session(Typed(InchesToCentimetres().Type("12").Key(Enter)));
+  RunResult run = Session(WithKeys(InchesToCentimetres().Type("12").Key(Enter)));
   EXPECT_EQ(run.Text(15, 15, 54), Padded("12 Inch(es) converts to", 54));
   EXPECT_EQ(run.Attr(15, 15), ColourScreen.dialogText);
   EXPECT_EQ(run.Attr(26, 15), ColourScreen.dialogText);
@@ -89,32 +89,34 @@ TEST(WorkedExample, TwelveInchesAndThenTheRecalledResult) {
   EXPECT_EQ(run.cursorColumn, 44);
   EXPECT_EQ(LastResult, 12 * 2.54);
 
-  RunResult recalled = Session(Typed(InchesToCentimetres().Type("12").Key(Enter).Key(F10)));
+  RunResult recalled = Session(WithKeys(InchesToCentimetres().Type("12").Key(Enter).Key(F10)));
   EXPECT_EQ(recalled.Text(44, 11, 12), "30.48       ");
   EXPECT_EQ(recalled.cursorColumn, 49);
   EXPECT_TRUE(recalled.cursorVisible);
 
-  RunResult again = Session(Typed(InchesToCentimetres().Type("12").Key(Enter).Key(F10).Key(Enter)));
+  RunResult again =
+      Session(WithKeys(InchesToCentimetres().Type("12").Key(Enter).Key(F10).Key(Enter)));
   EXPECT_EQ(again.Text(15, 15, 54), Padded("30.48 Inch(es) converts to", 54));
   EXPECT_EQ(again.Text(15, 17, 56), Padded("77.4192 Centimetre(s)", 56));
 }
 
 TEST(WorkedExample, ALongerLineIsWipedOutByAShorterOne) {
   RunResult run =
-      Session(Typed(InchesToCentimetres().Type("123456.789").Key(Enter).Type("1").Key(Enter)));
+      Session(WithKeys(InchesToCentimetres().Type("123456.789").Key(Enter).Type("1").Key(Enter)));
   EXPECT_EQ(run.Text(15, 15, 54), Padded("1 Inch(es) converts to", 54));
   EXPECT_EQ(run.Text(15, 17, 56), Padded("2.54 Centimetre(s)", 56));
 }
 
 TEST(Direction, MetricToImperialAsksForTheMetricUnitAndDivides) {
-  RunResult run = Session(Typed(InDialog("Length", 4, MetricToImperial).Type("30.48").Key(Enter)));
+  RunResult run =
+      Session(WithKeys(InDialog("Length", 4, MetricToImperial).Type("30.48").Key(Enter)));
   EXPECT_EQ(run.Text(15, 11, 19), "Enter Centimetre(s)");
   EXPECT_EQ(run.Text(15, 15, 54), Padded("30.48 Centimetre(s) converts to", 54));
   EXPECT_EQ(run.Text(15, 17, 56), Padded("12 Inch(es)", 56));
 }
 
 TEST(Direction, EscClosesTheDialogAtOnce) {
-  RunResult run = Session(Typed(AtDirectionMenu("Length", 4).Key(Esc)));
+  RunResult run = Session(WithKeys(AtDirectionMenu("Length", 4).Key(Esc)));
   // Back in the Length menu with the same row highlighted.
   EXPECT_EQ(run.Text(8, 8, 9), "Inch \035 cm");
   EXPECT_EQ(run.Attr(10, 8), ColourScreen.menuBar);
@@ -125,16 +127,16 @@ TEST(Direction, EscClosesTheDialogAtOnce) {
 
 TEST(Direction, HotKeysUpDownAndLeftRight) {
   // "m" chooses metric to imperial; Left and Right do nothing in this menu.
-  RunResult hot = Session(Typed(AtDirectionMenu("Mass", 4).Key('m')));
+  RunResult hot = Session(WithKeys(AtDirectionMenu("Mass", 4).Key('m')));
   EXPECT_EQ(hot.Text(15, 11, 17), "Enter Kilogram(s)");
   RunResult moved =
-      Session(Typed(AtDirectionMenu("Mass", 4).Keys({Left, Right, Right, Up}).Key(Enter)));
+      Session(WithKeys(AtDirectionMenu("Mass", 4).Keys({Left, Right, Right, Up}).Key(Enter)));
   EXPECT_EQ(moved.Text(15, 11, 17), "Enter Kilogram(s)");
 }
 
 TEST(Entry, EscAbandonsTheTextAndConvertsNothing) {
   RunResult run =
-      Session(Typed(InchesToCentimetres().Type("12").Key(Esc).Key(Enter).Key(Enter).Key(F10)));
+      Session(WithKeys(InchesToCentimetres().Type("12").Key(Esc).Key(Enter).Key(Enter).Key(F10)));
   EXPECT_EQ(run.Text(15, 15, 54), std::string(54, ' '));
   EXPECT_EQ(run.Text(44, 11, 12), "0           ");  // the last result is still 0
 }
@@ -143,9 +145,9 @@ TEST(Entry, TextsThatAreNoNumberAreClearedSilently) {
   for (const char* text : {"", "-", "1-", "1..", "--", "-1-", "..5"}) {
     SCOPED_TRACE(text);
     Script before = InchesToCentimetres().Type("12").Key(Enter).Type(text);
-    RunOptions typed = Typed(before);
+    RunOptions typed = WithKeys(before);
     typed.machine.commandTail = " /S";
-    RunOptions entered = Typed(Script(before).Key(Enter));
+    RunOptions entered = WithKeys(Script(before).Key(Enter));
     entered.machine.commandTail = " /S";
     RunResult run = Session(entered);
     EXPECT_EQ(run.Text(44, 11, 12), std::string(12, ' '));
@@ -162,12 +164,12 @@ TEST(Entry, TextsThatAreNoNumberAreClearedSilently) {
 }
 
 TEST(Entry, ALoneFullStopConvertsZeroAndLeadingZerosGo) {
-  RunResult point = Session(Typed(InchesToCentimetres().Type(".").Key(Enter)));
+  RunResult point = Session(WithKeys(InchesToCentimetres().Type(".").Key(Enter)));
   EXPECT_EQ(point.Text(15, 15, 54), Padded("0 Inch(es) converts to", 54));
   EXPECT_EQ(point.Text(15, 17, 56), Padded("0 Centimetre(s)", 56));
-  RunResult zeros = Session(Typed(InchesToCentimetres().Type("007").Key(Enter)));
+  RunResult zeros = Session(WithKeys(InchesToCentimetres().Type("007").Key(Enter)));
   EXPECT_EQ(zeros.Text(15, 15, 54), Padded("7 Inch(es) converts to", 54));
-  RunResult wide = Session(Typed(InchesToCentimetres().Type("999999999999").Key(Enter)));
+  RunResult wide = Session(WithKeys(InchesToCentimetres().Type("999999999999").Key(Enter)));
   EXPECT_EQ(wide.Text(15, 15, 54), Padded("1000000000000 Inch(es) converts to", 54));
   EXPECT_EQ(wide.Text(15, 17, 56), Padded("2540000000000 Centimetre(s)", 56));
 }
@@ -204,7 +206,7 @@ TEST(Modes, TemperatureWithItsOffsetAndFuelUseAsAReciprocal) {
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.category << " " << c.typed);
     RunResult run =
-        Session(Typed(InDialog(c.category, c.row, c.direction).Type(c.typed).Key(Enter)));
+        Session(WithKeys(InDialog(c.category, c.row, c.direction).Type(c.typed).Key(Enter)));
     EXPECT_EQ(run.Text(15, 15, 54), Padded(std::string(c.valueLine) + " converts to", 54));
     EXPECT_EQ(run.Text(15, 17, 56), Padded(c.resultLine, 56));
     EXPECT_EQ(LastResult, c.exact);
@@ -260,7 +262,7 @@ TEST(Recall, WarnsWheneverTheResultDoesNotFitTheFieldWhole) {
     RunResult shown = RunDaltrove(StoppedAt(LastKeyMs(keys) + 1000, keys));
     if (c.warning) {
       ExpectWarning(shown);
-      RunResult after = Session(Typed(Script(keys).Key(' ')));
+      RunResult after = Session(WithKeys(Script(keys).Key(' ')));
       EXPECT_EQ(after.Text(44, 11, 12), Padded(c.field, 12));
       EXPECT_TRUE(after.cursorVisible);
       EXPECT_EQ(after.Text(19, 13, 20), std::string(20, '\304'));  // the divider again
@@ -301,7 +303,7 @@ TEST(Recall, TheExamplesOfLastResults) {
     RunResult shown = DialogAfterAResult(StoppedAt(LastKeyMs(keys) + 1000, keys), c.lastResult);
     if (c.warning) {
       ExpectWarning(shown);
-      RunResult after = DialogAfterAResult(Typed(Script(keys).Key(' ')), c.lastResult);
+      RunResult after = DialogAfterAResult(WithKeys(Script(keys).Key(' ')), c.lastResult);
       EXPECT_EQ(after.Text(44, 11, 12), Padded(c.field, 12));
     } else {
       EXPECT_EQ(shown.Text(44, 11, 12), Padded(c.field, 12));
@@ -344,7 +346,7 @@ TEST(Recall, TheWarningBoxEveryCellInEachScheme) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    RunOptions before = Typed(ConvertedTooLong());
+    RunOptions before = WithKeys(ConvertedTooLong());
     before.machine.commandTail = c.tail;
     before.machine.mode = c.mode;
     before.machine.adapter = c.adapter;
@@ -362,10 +364,10 @@ TEST(Recall, TheWarningBoxEveryCellInEachScheme) {
 // The key that closes the warning is the warning's: Enter converts nothing and Esc
 // leaves the dialog open; the field holds the recalled text either way.
 TEST(Recall, TheKeyThatClosesTheWarningGoesNoFurther) {
-  RunResult converted = RunDaltrove(Typed(ConvertedTooLong()));
+  RunResult converted = RunDaltrove(WithKeys(ConvertedTooLong()));
   for (KeyPair close : {KeyPair{' ', UsScanOf(' ')}, Enter, Esc}) {
     SCOPED_TRACE(testing::Message() << "closed by " << int{close.ch});
-    RunResult run = Session(Typed(ConvertedTooLong().Key(F10).After(1000).Key(close)));
+    RunResult run = Session(WithKeys(ConvertedTooLong().Key(F10).After(1000).Key(close)));
     EXPECT_EQ(run.Text(14, 9, 38), converted.Text(14, 9, 38)) << "the dialog's title";
     EXPECT_EQ(run.Row(15), converted.Row(15)) << "no new conversion";
     EXPECT_EQ(run.Row(17), converted.Row(17));
@@ -380,18 +382,18 @@ TEST(Recall, TheWarningClosesByItselfAfterAMinute) {
   Script keys = InDialog("Length", 3, ImperialToMetric).Type("4860537360").Key(Enter).Key(F10);
   RunResult early = RunDaltrove(StoppedAt(LastKeyMs(keys) + 59000, keys));
   ExpectWarning(early);
-  RunResult later = Session(Typed(keys));
+  RunResult later = Session(WithKeys(keys));
   EXPECT_EQ(later.Text(44, 11, 12), "123457648940");
   EXPECT_GE(later.endUs, (LastKeyMs(keys) + 60000) * 1000);
 }
 
 TEST(Recall, BeforeAnyConversionGivesZeroAndTheLastResultOutlivesItsDialog) {
-  RunResult first = Session(Typed(InchesToCentimetres().Key(F10)));
+  RunResult first = Session(WithKeys(InchesToCentimetres().Key(F10)));
   EXPECT_EQ(first.Text(44, 11, 12), "0           ");
   // Converted in Length, recalled in Temperature and converted there.
   Script keys = InchesToCentimetres().Type("12").Key(Enter).Keys({Esc, Esc});
   keys.Key(End).Key(Left).Key(Left).Key(Left).Key(Enter).Key(Enter).Key(Enter).Key(F10).Key(Enter);
-  RunResult run = Session(Typed(keys));
+  RunResult run = Session(WithKeys(keys));
   EXPECT_EQ(run.Text(15, 15, 54), Padded("30.48 Fahrenheit converts to", 54));
   EXPECT_EQ(run.Text(15, 17, 56), Padded("-0.84444444444 Celcius", 56));
 }
@@ -421,7 +423,7 @@ TEST(ArithmeticFault, EndsThroughTheErrorScreen) {
     if (c.direction == MetricToImperial) keys.Key(Down);
     keys.Key(Enter).Type(c.typed).Key(Enter);
     ResetAppState();
-    RunResult run = RunToolkit(Typed(keys), [&] {
+    RunResult run = RunToolkit(WithKeys(keys), [&] {
       InstallAllocationPolicy();
       InstallFatalErrorHandler();
       ChooseColourScheme();

@@ -20,7 +20,7 @@ void ExpectText(const RunResult& run, int column, int row, const std::string& te
 }
 
 TEST(HelpScreen, DescribesTheKeysInABoxOverTheMiddle) {
-  RunResult run = Session(Typed(OnTheBar().Key(F1)));
+  RunResult run = Session(WithKeys(OnTheBar().Key(F1)));
   // The borderless box with its shadow, and the hint line turned to backdrop.
   EXPECT_EQ(run.Attr(6, 3), ColourScreen.helpText);
   EXPECT_EQ(run.Attr(75, 23), ColourScreen.helpText);
@@ -71,6 +71,18 @@ TEST(HelpScreen, WaitsForEver) {
   EXPECT_EQ(run.Text(57, 22, 13), " F1  - About ");
 }
 
+// F11 and F12 are keys only the enhanced keyboard has, which the BIOS read the program
+// uses passes over: they do not end the wait, the next key does.
+TEST(HelpScreen, F11AndF12DoNotEndItsWait) {
+  Script keys =
+      OnTheBar().Key(F1).After(1000).Key(PlainPair(PcKey::F11)).Key(PlainPair(PcKey::F12));
+  RunResult run = RunDaltrove(WithKeys(keys));
+  EXPECT_EQ(run.reason, StopReason::ScriptOver);
+  EXPECT_EQ(run.Text(57, 22, 13), " F1  - About ");
+  RunResult closed = RunDaltrove(WithKeys(keys.Key(Esc)));
+  EXPECT_NE(closed.Text(57, 22, 13), " F1  - About ");
+}
+
 // The places F1 works, as scripts that leave the program waiting there.
 struct Place {
   const char* where;
@@ -95,8 +107,8 @@ TEST(HelpScreen, AnyKeyGivesTheScreenBackExactly) {
     for (KeyPair close : {Esc, Enter, KeyPair{'x', 0x2D}, Down, F10}) {
       SCOPED_TRACE(testing::Message()
                    << place.where << ", closed by " << int{close.ch} << "/" << int{close.scan});
-      RunResult before = RunDaltrove(Typed(place.keys));
-      RunResult after = Session(Typed(Script(place.keys).Key(F1).After(1000).Key(close)));
+      RunResult before = RunDaltrove(WithKeys(place.keys));
+      RunResult after = Session(WithKeys(Script(place.keys).Key(F1).After(1000).Key(close)));
       EXPECT_EQ(after.cells, before.cells) << after.Dump();
       EXPECT_EQ(after.cursorVisible, before.cursorVisible);
       EXPECT_EQ(after.cursorColumn, before.cursorColumn);
@@ -142,9 +154,9 @@ TEST(AboutScreen, ShowsTitleDisclaimerAndBanners) {
 TEST(AboutScreen, AKeyReturnsStraightToTheScreenBeforeTheHelp) {
   for (const Place& place : PlacesOfHelp()) {
     SCOPED_TRACE(place.where);
-    RunResult before = RunDaltrove(Typed(place.keys));
+    RunResult before = RunDaltrove(WithKeys(place.keys));
     RunResult after =
-        Session(Typed(Script(place.keys).Key(F1).After(1000).Key(F1).After(1000).Key(Esc)));
+        Session(WithKeys(Script(place.keys).Key(F1).After(1000).Key(F1).After(1000).Key(Esc)));
     EXPECT_EQ(after.cells, before.cells) << after.Dump();
     EXPECT_EQ(after.cursorVisible, before.cursorVisible);
     EXPECT_EQ(after.cursorColumn, before.cursorColumn);
@@ -155,14 +167,14 @@ TEST(AboutScreen, ClosesByItselfAfterAMinute) {
   Script keys = OnTheBar().Key(F1).After(1000).Key(F1);
   RunResult early = RunDaltrove(StoppedAt(LastKeyMs(keys) + 59000, keys));
   EXPECT_EQ(early.Text(15, 4, 17), " Daltrove v1.12c ");
-  RunResult later = Session(Typed(keys));
+  RunResult later = Session(WithKeys(keys));
   EXPECT_GE(later.endUs, (LastKeyMs(keys) + 60000) * 1000);
-  RunResult bar = RunDaltrove(Typed(OnTheBar()));
+  RunResult bar = RunDaltrove(WithKeys(OnTheBar()));
   EXPECT_EQ(later.cells, bar.cells);
 }
 
 TEST(HelpScreen, MonochromeIsReverseVideoWithBrightWords) {
-  RunOptions help = Typed(OnTheBar().Key(F1));
+  RunOptions help = WithKeys(OnTheBar().Key(F1));
   help.machine.commandTail = " /B";
   RunResult run = Session(help);
   EXPECT_EQ(run.Attr(6, 3), MonoScreen.helpText);
@@ -193,13 +205,13 @@ std::pair<int, int> Sweeps(const RunResult& run) {
 
 TEST(HelpScreen, SweepsUpOnOpeningAndDownOnClosing) {
   // The title box opens and closes with a sweep each, before any of these.
-  RunOptions bar = Typed(OnTheBar());
+  RunOptions bar = WithKeys(OnTheBar());
   bar.machine.commandTail = " /S";
   EXPECT_EQ(Sweeps(Session(bar)), std::pair(1, 1));
-  RunOptions help = Typed(OnTheBar().Key(F1).After(1000).Key(Esc));
+  RunOptions help = WithKeys(OnTheBar().Key(F1).After(1000).Key(Esc));
   help.machine.commandTail = " /S";
   EXPECT_EQ(Sweeps(Session(help)), std::pair(2, 2));
-  RunOptions about = Typed(OnTheBar().Key(F1).After(1000).Key(F1).After(1000).Key(Esc));
+  RunOptions about = WithKeys(OnTheBar().Key(F1).After(1000).Key(F1).After(1000).Key(Esc));
   about.machine.commandTail = " /S";
   EXPECT_EQ(Sweeps(Session(about)), std::pair(3, 2));
 }

@@ -116,7 +116,7 @@ TEST(TitleBox, LeftAloneClosesAfterTwelveSeconds) {
 
 TEST(TitleBox, ALaterKeyClosesItAtOnceAndGoesNoFurther) {
   // "m" is the hot key of Mass on the bar; the title box takes it and nothing opens.
-  RunResult run = Session(Typed(Script{}.At(3200).Key('m')));
+  RunResult run = Session(WithKeys(Script{}.At(3200).Key('m')));
   EXPECT_LT(run.endUs, 3300'000u);
   EXPECT_EQ(run.Text(8, 3, 6), "Length");
   EXPECT_EQ(run.Attr(8, 3), ColourScreen.menuBarHot);  // still highlighted, its hot key too
@@ -127,7 +127,7 @@ TEST(TitleBox, ALaterKeyClosesItAtOnceAndGoesNoFurther) {
 }
 
 TEST(TitleBox, ShiftHeldDownAfterTheGuardClosesItToo) {
-  RunResult run = Session(Typed(Script{}.At(4000).Press(LeftShift).Release(LeftShift)));
+  RunResult run = Session(WithKeys(Script{}.At(4000).Press(LeftShift).Release(LeftShift)));
   EXPECT_LT(run.endUs, 4200'000u);
   EXPECT_EQ(run.Text(8, 3, 6), "Length");
   EXPECT_EQ(run.Char(18, 11), 176);
@@ -207,7 +207,7 @@ TEST(OrdinaryEnd, GivesBackTheUsersModeCursorAndScreen) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << int{c.mode});
-    RunOptions options = Typed(OnTheBar());
+    RunOptions options = WithKeys(OnTheBar());
     options.machine.mode = c.mode;
     options.machine.adapter = c.adapter;
     options.machine.screen = PatternScreen(c.cells);
@@ -222,7 +222,7 @@ TEST(OrdinaryEnd, GivesBackTheUsersModeCursorAndScreen) {
 }
 
 TEST(OrdinaryEnd, EscOnTheBarEndsAtOnceWithStatusZero) {
-  ToolkitResult run = RunDaltrove(Typed(OnTheBar().Key(Esc)));
+  ToolkitResult run = RunDaltrove(WithKeys(OnTheBar().Key(Esc)));
   EXPECT_EQ(run.reason, StopReason::Exited);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.faultCode, 0);
@@ -237,7 +237,7 @@ TEST(OrdinaryEnd, PrintScreenAndCtrlBreakAreOffWhileTheProgramRuns) {
   bool breakCheckWhileRunning = true;
   uint8_t lockAtEnd = 1;
   ResetAppState();
-  RunResult run = RunToolkit(Typed(OnTheBar().Key(Esc)), [&] {
+  RunResult run = RunToolkit(WithKeys(OnTheBar().Key(Esc)), [&] {
     StartUp();
     lockWhileRunning = PeekByte(PrintScreenSeg, PrintScreenStatus);
     dosBreakWhileRunning = DosBreakCheck();
@@ -255,7 +255,7 @@ TEST(OrdinaryEnd, PrintScreenAndCtrlBreakAreOffWhileTheProgramRuns) {
 }
 
 TEST(OrdinaryEnd, CtrlBreakOnTheBarDoesNotEndTheProgram) {
-  RunResult run = Session(Typed(OnTheBar().CtrlBreak()));
+  RunResult run = Session(WithKeys(OnTheBar().CtrlBreak()));
   EXPECT_EQ(run.Text(8, 3, 6), "Length");
   EXPECT_EQ(run.Text(1, 25, 73),
             "Miles, kilometres, metres, yards, feet, inches, centimetres, millimetres.");

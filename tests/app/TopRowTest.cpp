@@ -40,7 +40,7 @@ struct TopRowWatch {
 ToolkitResult Watched(const RunOptions& options, TopRowWatch& watch) {
   ResetAppState();
   return RunToolkit(options, [&] {
-    Headless().ObservePresents([&](const Frame& frame) { watch.Look(frame); });
+    RunningHost().ObservePresents([&](const Frame& frame) { watch.Look(frame); });
     DaltroveMain();
   });
 }
@@ -55,7 +55,7 @@ TEST(TopRow, HoldsOnlyBlanksAndShadeOnEveryScreen) {
   keys.Key(Enter).Keys({Down, Down, Enter, Enter}).Type("4860537360").Key(Enter).Key(F10);
   keys.After(3000).Key(F1).After(500).Key(Esc).Keys({Esc, Esc, Esc});
   TopRowWatch watch;
-  ToolkitResult run = Watched(Typed(keys), watch);
+  ToolkitResult run = Watched(WithKeys(keys), watch);
   EXPECT_EQ(run.reason, StopReason::Exited) << run.Dump();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(watch.first, "") << "a frame's row 1";
@@ -65,7 +65,7 @@ TEST(TopRow, HoldsOnlyBlanksAndShadeOnEveryScreen) {
 
 TEST(TopRow, HoldsOnTheFatalErrorScreen) {
   // The Length pull-down's menu finds no memory: the error box on a cleared screen.
-  RunOptions options = Typed(OnTheBar().Key(Enter));
+  RunOptions options = WithKeys(OnTheBar().Key(Enter));
   options.machine.failAllocation = 19;
   TopRowWatch watch;
   ToolkitResult run = Watched(options, watch);

@@ -100,6 +100,38 @@ TEST(Console, ExtendedKeyReadsInTwoSteps) {
   EXPECT_EQ(RunHeadless({}, ExtendedKeyProgram).status, 0);
 }
 
+// The read the program uses (INT 16h 00h and 01h) passes over the keys only the enhanced
+// keyboard has: F11 and F12 alone and with Shift, Ctrl or Alt, Ctrl and Alt with the grey
+// keys, Ctrl+Tab; Ctrl+PgUp (84h), the 84-key keyboard's last, and Ctrl-Break stay.
+TEST(Bios, TheKeyboardReadPassesOverKeysOnlyTheEnhancedKeyboardHas) {
+  const struct {
+    const char* name;
+    KeyPair key;
+    bool read;
+  } cases[] = {
+      {"F11", {0x00, 0x85}, false},       {"F12", {0x00, 0x86}, false},
+      {"Shift+F11", {0x00, 0x87}, false}, {"Alt+F12", {0x00, 0x8C}, false},
+      {"Ctrl+Up", {0x00, 0x8D}, false},   {"Ctrl+Tab", {0x00, 0x94}, false},
+      {"Alt+Tab", {0x00, 0xA5}, false},   {"Alt+keypad Enter", {0x00, 0xA6}, false},
+      {"Ctrl+PgUp", {0x00, 0x84}, true},  {"F10", {0x00, 0x44}, true},
+      {"Alt+Z", {0x00, 0x2C}, true},      {"Ctrl-Break", CtrlBreakPair, true},
+      {"a", {'a', 0x1E}, true},           {"a character typed with Alt", {0xE9, 0x00}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool waiting = true;
+    KeyPair first{};
+    RunHeadless({}, [&] {
+      PushKeystroke(c.key.ch, c.key.scan);
+      waiting = BiosKeyWaiting();
+      PushKeystroke('z', 0x2C);
+      first = BiosReadKey();
+    });
+    EXPECT_EQ(waiting, c.read);
+    EXPECT_EQ(first, c.read ? c.key : (KeyPair{'z', 0x2C}));
+  }
+}
+
 TEST(Console, KeyTestCostsTimeSoPollingLoopsEnd) {
   uint64_t elapsedUs = 0;
   RunHeadless({}, [&] {

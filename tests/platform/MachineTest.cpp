@@ -184,8 +184,8 @@ TEST(Headless, WaitsJumpTheClockAndShowTheScreen) {
     DelayMs(1000);
     ReadKeyChar();
     keyAtUs = NowUs();
-    presents = Headless().Presents();
-    waits = Headless().Waits();
+    presents = RunningHost().Presents();
+    waits = RunningHost().Waits();
   });
   EXPECT_EQ(keyAtUs, 7'000'000u);
   EXPECT_EQ(presents, 2u);

@@ -228,24 +228,87 @@ TEST(PcKeyboard, AltWinsOverCtrlOverShiftAndLocksTurnCaseAndKeypad) {
   EXPECT_FALSE(IsCtrlBreak(PcKey::ScrollLock, CtrlKey));
 }
 
-TEST(PcKeyboard, HostNamesFindEachKeyOnce) {
-  std::set<std::string_view> codes;
-  std::set<uint8_t> usages;
-  for (const PcKeyInfo& info : PcKeys) {
-    SCOPED_TRACE(std::string(info.code));
-    EXPECT_TRUE(codes.insert(info.code).second);
-    EXPECT_TRUE(usages.insert(info.usage).second);
-    EXPECT_EQ(PcKeyOfCode(info.code), info.key);
-    EXPECT_EQ(PcKeyOfUsage(info.usage), info.key);
+// The names the hosts' keyboards give each key, written out anew from their documents:
+// the DOM's KeyboardEvent.code (UI Events KeyboardEvent code values) and the USB HID
+// usage of the keyboard page, which SDL's scancodes are.
+struct Named {
+  PcKey key;
+  const char* code;
+  uint8_t usage;
+};
+
+// clang-format off
+const Named HostNames[] = {
+    {PcKey::Esc, "Escape", 0x29},              {PcKey::Digit1, "Digit1", 0x1E},
+    {PcKey::Digit2, "Digit2", 0x1F},           {PcKey::Digit3, "Digit3", 0x20},
+    {PcKey::Digit4, "Digit4", 0x21},           {PcKey::Digit5, "Digit5", 0x22},
+    {PcKey::Digit6, "Digit6", 0x23},           {PcKey::Digit7, "Digit7", 0x24},
+    {PcKey::Digit8, "Digit8", 0x25},           {PcKey::Digit9, "Digit9", 0x26},
+    {PcKey::Digit0, "Digit0", 0x27},           {PcKey::Minus, "Minus", 0x2D},
+    {PcKey::Equal, "Equal", 0x2E},             {PcKey::Backspace, "Backspace", 0x2A},
+    {PcKey::Tab, "Tab", 0x2B},                 {PcKey::Q, "KeyQ", 0x14},
+    {PcKey::W, "KeyW", 0x1A},                  {PcKey::E, "KeyE", 0x08},
+    {PcKey::R, "KeyR", 0x15},                  {PcKey::T, "KeyT", 0x17},
+    {PcKey::Y, "KeyY", 0x1C},                  {PcKey::U, "KeyU", 0x18},
+    {PcKey::I, "KeyI", 0x0C},                  {PcKey::O, "KeyO", 0x12},
+    {PcKey::P, "KeyP", 0x13},                  {PcKey::BracketLeft, "BracketLeft", 0x2F},
+    {PcKey::BracketRight, "BracketRight", 0x30}, {PcKey::Enter, "Enter", 0x28},
+    {PcKey::LeftCtrl, "ControlLeft", 0xE0},    {PcKey::A, "KeyA", 0x04},
+    {PcKey::S, "KeyS", 0x16},                  {PcKey::D, "KeyD", 0x07},
+    {PcKey::F, "KeyF", 0x09},                  {PcKey::G, "KeyG", 0x0A},
+    {PcKey::H, "KeyH", 0x0B},                  {PcKey::J, "KeyJ", 0x0D},
+    {PcKey::K, "KeyK", 0x0E},                  {PcKey::L, "KeyL", 0x0F},
+    {PcKey::Semicolon, "Semicolon", 0x33},     {PcKey::Quote, "Quote", 0x34},
+    {PcKey::Backquote, "Backquote", 0x35},     {PcKey::LeftShift, "ShiftLeft", 0xE1},
+    {PcKey::Backslash, "Backslash", 0x31},     {PcKey::Z, "KeyZ", 0x1D},
+    {PcKey::X, "KeyX", 0x1B},                  {PcKey::C, "KeyC", 0x06},
+    {PcKey::V, "KeyV", 0x19},                  {PcKey::B, "KeyB", 0x05},
+    {PcKey::N, "KeyN", 0x11},                  {PcKey::M, "KeyM", 0x10},
+    {PcKey::Comma, "Comma", 0x36},             {PcKey::Period, "Period", 0x37},
+    {PcKey::Slash, "Slash", 0x38},             {PcKey::RightShift, "ShiftRight", 0xE5},
+    {PcKey::KeypadMultiply, "NumpadMultiply", 0x55}, {PcKey::LeftAlt, "AltLeft", 0xE2},
+    {PcKey::Space, "Space", 0x2C},             {PcKey::CapsLock, "CapsLock", 0x39},
+    {PcKey::F1, "F1", 0x3A},                   {PcKey::F2, "F2", 0x3B},
+    {PcKey::F3, "F3", 0x3C},                   {PcKey::F4, "F4", 0x3D},
+    {PcKey::F5, "F5", 0x3E},                   {PcKey::F6, "F6", 0x3F},
+    {PcKey::F7, "F7", 0x40},                   {PcKey::F8, "F8", 0x41},
+    {PcKey::F9, "F9", 0x42},                   {PcKey::F10, "F10", 0x43},
+    {PcKey::NumLock, "NumLock", 0x53},         {PcKey::ScrollLock, "ScrollLock", 0x47},
+    {PcKey::Keypad7, "Numpad7", 0x5F},         {PcKey::Keypad8, "Numpad8", 0x60},
+    {PcKey::Keypad9, "Numpad9", 0x61},         {PcKey::KeypadMinus, "NumpadSubtract", 0x56},
+    {PcKey::Keypad4, "Numpad4", 0x5C},         {PcKey::Keypad5, "Numpad5", 0x5D},
+    {PcKey::Keypad6, "Numpad6", 0x5E},         {PcKey::KeypadPlus, "NumpadAdd", 0x57},
+    {PcKey::Keypad1, "Numpad1", 0x59},         {PcKey::Keypad2, "Numpad2", 0x5A},
+    {PcKey::Keypad3, "Numpad3", 0x5B},         {PcKey::Keypad0, "Numpad0", 0x62},
+    {PcKey::KeypadDecimal, "NumpadDecimal", 0x63}, {PcKey::Iso102nd, "IntlBackslash", 0x64},
+    {PcKey::F11, "F11", 0x44},                 {PcKey::F12, "F12", 0x45},
+    {PcKey::KeypadEnter, "NumpadEnter", 0x58}, {PcKey::RightCtrl, "ControlRight", 0xE4},
+    {PcKey::KeypadDivide, "NumpadDivide", 0x54}, {PcKey::PrintScreen, "PrintScreen", 0x46},
+    {PcKey::RightAlt, "AltRight", 0xE6},       {PcKey::Home, "Home", 0x4A},
+    {PcKey::Up, "ArrowUp", 0x52},              {PcKey::PgUp, "PageUp", 0x4B},
+    {PcKey::Left, "ArrowLeft", 0x50},          {PcKey::Right, "ArrowRight", 0x4F},
+    {PcKey::End, "End", 0x4D},                 {PcKey::Down, "ArrowDown", 0x51},
+    {PcKey::PgDn, "PageDown", 0x4E},           {PcKey::Insert, "Insert", 0x49},
+    {PcKey::Delete, "Delete", 0x4C},           {PcKey::Pause, "Pause", 0x48},
+};
+// clang-format on
+
+TEST(PcKeyboard, HostNamesAreTheDocumentsOwn) {
+  std::set<PcKey> listed;
+  for (const Named& named : HostNames) {
+    SCOPED_TRACE(named.code);
+    listed.insert(named.key);
+    const PcKeyInfo* info = FindPcKey(named.key);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->code, named.code);
+    EXPECT_EQ(int{info->usage}, int{named.usage});
+    EXPECT_EQ(PcKeyOfCode(named.code), named.key);
+    EXPECT_EQ(PcKeyOfUsage(named.usage), named.key);
   }
-  // A few the DOM and USB name as their documents do.
-  EXPECT_EQ(PcKeyOfCode("KeyA"), PcKey::A);
-  EXPECT_EQ(PcKeyOfCode("NumpadEnter"), PcKey::KeypadEnter);
+  for (const PcKeyInfo& info : PcKeys) EXPECT_TRUE(listed.count(info.key)) << info.code;
+  // Keys the PC keyboard has not are nobody's.
   EXPECT_EQ(PcKeyOfCode("MetaLeft"), PcKey::None);
-  EXPECT_EQ(PcKeyOfUsage(0x04), PcKey::A);
-  EXPECT_EQ(PcKeyOfUsage(0x28), PcKey::Enter);
-  EXPECT_EQ(PcKeyOfUsage(0x58), PcKey::KeypadEnter);
-  EXPECT_EQ(PcKeyOfUsage(0xE6), PcKey::RightAlt);
+  EXPECT_EQ(PcKeyOfUsage(0xE3), PcKey::None);
 }
 
 TEST(PcKeyboard, FlagWordOfHeldKeys) {

@@ -79,7 +79,7 @@ inline uint64_t LastKeyMs(const Script& keys) {
 }
 
 // From inside a running program: its host, and the 2000 cells of video memory now.
-inline HeadlessHost& Headless() {
+inline HeadlessHost& RunningHost() {
   return static_cast<HeadlessHost&>(MachineHost());
 }
 inline std::vector<uint8_t> ScreenNow() {

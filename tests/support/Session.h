@@ -8,13 +8,14 @@
 
 #include "app/Dialog.h"
 #include "app/Program.h"
+#include "app/StartUp.h"
 #include "tests/support/ToolkitRun.h"
 
 namespace daltrove {
 
 // Options of a run in which the user types keys; the run goes on until the script is
 // over and the program waits for a key.
-inline RunOptions Typed(Script keys) {
+inline RunOptions WithKeys(Script keys) {
   RunOptions options;
   options.keys = std::move(keys);
   return options;
@@ -22,7 +23,7 @@ inline RunOptions Typed(Script keys) {
 
 // Options of a run stopped at a moment of virtual time, to look at the screen then.
 inline RunOptions StoppedAt(uint64_t ms, Script keys = {}) {
-  RunOptions options = Typed(std::move(keys));
+  RunOptions options = WithKeys(std::move(keys));
   options.limitMs = ms;
   return options;
 }
@@ -40,10 +41,13 @@ inline ToolkitResult RunDaltrove(const RunOptions& options = {}) {
 // and the user's screen, cursor and mode are as they were at the start.
 RunResult Session(RunOptions options);
 
+// A moment after the title box's guarded seconds, when a key typed closes it.
+constexpr uint64_t PastTitleGuardMs = TitleGuardMs + 500;
+
 // The user closes the title box with Space once its guarded seconds are over: the bar
 // waits with Length highlighted.
 inline Script OnTheBar() {
-  return Script{}.At(3500).Key(' ');
+  return Script{}.At(PastTitleGuardMs).Key(' ');
 }
 
 // From the bar the user walks with Right to the category, opens it, walks down to the

@@ -43,6 +43,9 @@ TEST(ChooseColourTier, FromTheEnvironmentAndTerminfo) {
       {"xterm-mono", {"xterm-mono", "", false, true, -1}, ColourTier::Monochrome},
       {"linux console", {"linux", "truecolor", false, true, 8}, ColourTier::LinuxConsole},
       {"no entry, known", {"rxvt-unicode", "", false, false, -1}, ColourTier::Ansi8},
+      {"no entry, tmux", {"tmux", "", false, false, -1}, ColourTier::Ansi8},
+      {"no entry, screen", {"screen.xterm", "", false, false, -1}, ColourTier::Ansi8},
+      {"no entry, tmux 256", {"tmux-256color", "", false, false, -1}, ColourTier::Palette256},
       {"no entry, 256", {"foot-256color", "", false, false, -1}, ColourTier::Palette256},
       {"no entry, unknown", {"wyse60", "", false, false, -1}, ColourTier::Monochrome},
       {"dumb", {"dumb", "truecolor", false, true, -1}, ColourTier::Monochrome},
@@ -230,18 +233,16 @@ TEST(TerminfoHasBoolean, ReadsTheFlagAtItsIndexInBothFormats) {
 }
 
 // The installed entries (Debian's ncurses-base): xterm and the Linux console erase in
-// colour, screen and tmux do not. None gets REP from its entry, xterm's "rep" included:
-// the terminal is asked instead.
+// colour; screen and tmux do not, nor vt220 and ansi, which have "ech" but not "bce". None
+// gets REP from its entry, xterm's "rep" included: the terminal is asked instead.
 TEST(ChooseEncodings, FromTheInstalledEntries) {
   struct Case {
     const char* term;
     bool eraseInColour;
   };
   const Case cases[] = {
-      {"xterm-256color", true},
-      {"linux", true},
-      {"screen", false},
-      {"tmux-256color", false},
+      {"xterm-256color", true}, {"linux", true},  {"screen", false},
+      {"tmux-256color", false}, {"vt220", false}, {"ansi", false},
   };
   ScopedEnv terminfo("TERMINFO", "/lib/terminfo");
   for (const Case& c : cases) {

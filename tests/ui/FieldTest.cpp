@@ -52,22 +52,27 @@ struct EditCase {
 TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
   const std::string full = "123456789012";
   const EditCase cases[] = {
-      {"", {Typed('1'), Typed('2'), stroke::Enter}, "12", key::Enter, "CCC", 46},
+      {"", {CharKey('1'), CharKey('2'), stroke::Enter}, "12", key::Enter, "CCC", 46},
       {"",
-       {Typed('-'), Typed('0'), Typed('.'), Typed('5'), stroke::Enter},
+       {CharKey('-'), CharKey('0'), CharKey('.'), CharKey('5'), stroke::Enter},
        "-0.5",
        key::Enter,
        "CCCCC",
        48},
-      {"", {Typed('1'), Typed('a'), Typed('X'), stroke::Enter}, "1", key::Enter, "CCECEC", 45},
-      {"7", {Typed(' '), stroke::Tab, stroke::Enter}, "7", key::Enter, "CECEC", 45},
       {"",
-       {Typed('1'), Typed('2'), Typed('3'), Typed('4'), Typed('5'), stroke::Enter},
+       {CharKey('1'), CharKey('a'), CharKey('X'), stroke::Enter},
+       "1",
+       key::Enter,
+       "CCECEC",
+       45},
+      {"7", {CharKey(' '), stroke::Tab, stroke::Enter}, "7", key::Enter, "CECEC", 45},
+      {"",
+       {CharKey('1'), CharKey('2'), CharKey('3'), CharKey('4'), CharKey('5'), stroke::Enter},
        "12345",
        key::Enter,
        "CCCCCC",
        49},
-      {full.c_str(), {Typed('3'), stroke::Enter}, full, key::Enter, "CEC", 55},
+      {full.c_str(), {CharKey('3'), stroke::Enter}, full, key::Enter, "CEC", 55},
       {full.c_str(), {stroke::Enter}, full, key::Enter, "C", 55},
       {full.c_str(), {stroke::BackSpace, stroke::Enter}, "12345678901", key::Enter, "CC", 55},
       {full.c_str(),
@@ -87,7 +92,7 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
       {"3.5", {stroke::F10}, "3.5", key::F10, "C", 47},
       // Control characters and graphics are allowed like any other code.
       {"",
-       {stroke::Tab, KeyPair{200, 0}, Typed('1'), stroke::Enter},
+       {stroke::Tab, KeyPair{200, 0}, CharKey('1'), stroke::Enter},
        "\t\310",
        key::Enter,
        "CCCEC",
@@ -95,14 +100,14 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
        "\t\310"},
       // The set is asked about the character as typed; the stored one is upper-cased.
       {"",
-       {Typed('a'), Typed('A'), Typed('b'), stroke::Enter},
+       {CharKey('a'), CharKey('A'), CharKey('b'), stroke::Enter},
        "A",
        key::Enter,
        "CCECEC",
        45,
        "a",
        true},
-      {"", {Typed('a'), stroke::Enter}, "a", key::Enter, "CC", 45, "a", false},
+      {"", {CharKey('a'), stroke::Enter}, "a", key::Enter, "CC", 45, "a", false},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string("start \"") + c.start + "\" keys " + Describe(c.keys));
@@ -135,8 +140,8 @@ TEST(ScreenFieldEdit, TakesAllowedCharactersAndRefusesTheRest) {
 
 TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
   Probe probe{};
-  RunResult run = RunToolkit(Typing({Typed('1'), Typed('x'), stroke::BackSpace, stroke::BackSpace,
-                                     Typed('9'), stroke::Enter}),
+  RunResult run = RunToolkit(Typing({CharKey('1'), CharKey('x'), stroke::BackSpace,
+                                     stroke::BackSpace, CharKey('9'), stroke::Enter}),
                              [&] {
                                ScreenField* field = ScreenField::Init(
                                    "", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
@@ -151,7 +156,7 @@ TEST(ScreenFieldEdit, WithSoundOffEditingIsSilent) {
 TEST(ScreenFieldEdit, EditingGoesOnAfterTheFieldIsShownAgain) {
   Probe first{};
   Probe second{};
-  RunResult run = RunToolkit(Typing({Typed('4'), stroke::F10, Typed('2'), stroke::Enter}), [&] {
+  RunResult run = RunToolkit(Typing({CharKey('4'), stroke::F10, CharKey('2'), stroke::Enter}), [&] {
     ScreenField* field =
         ScreenField::Init("", 44, 11, 12, MakeCharSet(NumberChars), false, FieldAttr);
     first = ShowEditRecord(field);

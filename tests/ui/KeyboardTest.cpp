@@ -23,7 +23,7 @@ TEST(ReadKeyCode, CharacterOrScanCodePlus128) {
   } cases[] = {
       {"F1", F1, 187},          {"Enter", Enter, 13},      {"Up", Up, 200},
       {"a", {'a', 0x1E}, 'a'},  {"Alt-A", {0, 0x1E}, 158}, {"Del", Del, 211},
-      {"F11", {0, 0x85}, 0x85},  // a scan code of 128 or more keeps its value
+      {"Ctrl-PgUp", {0, 0x84}, 0x84},  // a scan code of 128 or more keeps its value
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,9 +282,9 @@ TEST(Waits, SleepInsteadOfPolling) {
     uint32_t waitsBefore = 0;
     uint32_t waitsAfter = 0;
     RunResult run = RunToolkit(options, [&] {
-      waitsBefore = Headless().Waits();
+      waitsBefore = RunningHost().Waits();
       c.wait();
-      waitsAfter = Headless().Waits();
+      waitsAfter = RunningHost().Waits();
     });
     EXPECT_EQ(run.status, 0);
     EXPECT_LE(waitsAfter - waitsBefore, 10u);

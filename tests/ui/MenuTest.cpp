@@ -185,15 +185,15 @@ void ExpectRun(const RunResult& run, const Probe& probe, const RunCase& c) {
 
 TEST(MenuRun, HotKeysPickTheirItemInEitherCase) {
   const RunCase cases[] = {
-      {{Typed('k')}, 5, key::Enter, "C"},  // the label's own small k is upper-cased
-      {{Typed('K')}, 5, key::Enter, "C"},
-      {{Typed('a')}, 3, key::Enter, "C"},  // items 2, 3, ..., n come before item 1
-      {{stroke::End, Typed('A')}, 3, key::Enter, "CC"},
-      {{Typed('m')}, 2, key::Enter, "C"},  // of two later items the first one met wins
-      {{stroke::End, Typed('M')}, 2, key::Enter, "CC"},
-      {{stroke::Down, stroke::Down, Typed('a')}, 3, key::Enter, "CCC"},  // the highlighted item
-      {{Typed('z'), Typed('5'), Typed(' '), stroke::Enter}, 1, key::Enter, "C"},
-      {{Typed('q'), stroke::Esc}, 1, key::Esc, "C"},
+      {{CharKey('k')}, 5, key::Enter, "C"},  // the label's own small k is upper-cased
+      {{CharKey('K')}, 5, key::Enter, "C"},
+      {{CharKey('a')}, 3, key::Enter, "C"},  // items 2, 3, ..., n come before item 1
+      {{stroke::End, CharKey('A')}, 3, key::Enter, "CC"},
+      {{CharKey('m')}, 2, key::Enter, "C"},  // of two later items the first one met wins
+      {{stroke::End, CharKey('M')}, 2, key::Enter, "CC"},
+      {{stroke::Down, stroke::Down, CharKey('a')}, 3, key::Enter, "CCC"},  // the highlighted item
+      {{CharKey('z'), CharKey('5'), CharKey(' '), stroke::Enter}, 1, key::Enter, "C"},
+      {{CharKey('q'), stroke::Esc}, 1, key::Esc, "C"},
       {{stroke::Down, stroke::Esc}, 2, key::Esc, "CC"},
   };
   for (const RunCase& c : cases) {

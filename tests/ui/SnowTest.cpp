@@ -30,11 +30,11 @@ class Watch {
   void Start() {
     const uint8_t* video = MemoryAt(VideoSegmentOfMode(), 0);
     seen_.assign(video, video + 4000);
-    Headless().ObserveTime([this](uint64_t fromUs, uint64_t toUs) { Time(fromUs, toUs); });
+    RunningHost().ObserveTime([this](uint64_t fromUs, uint64_t toUs) { Time(fromUs, toUs); });
   }
   void Stop() {
     LookForAccess(NowUs());  // the last access, made after the last read
-    Headless().ObserveTime(nullptr);
+    RunningHost().ObserveTime(nullptr);
   }
 
   uint32_t accesses = 0;            // cells found changed, one look at a time

@@ -14,7 +14,7 @@ namespace daltrove {
 using KeyList = std::vector<KeyPair>;
 
 // A typed character with the scan code of its key.
-inline KeyPair Typed(char ch) {
+inline KeyPair CharKey(char ch) {
   return {static_cast<uint8_t>(ch), UsScanOf(ch)};
 }
 

@@ -221,13 +221,13 @@ TEST(ExplodeFrame, GrowsFromTheCentreOneFramePerThirtyMilliseconds) {
     RunOptions options;
     options.machine.screen = UniformScreen('.', 0x07);
     RunResult run = RunToolkit(options, [&] {
-      presentsBefore = Headless().Presents();
-      Headless().ObservePresents([&watch](const Frame& frame) { watch.Present(frame); });
+      presentsBefore = RunningHost().Presents();
+      RunningHost().ObservePresents([&watch](const Frame& frame) { watch.Present(frame); });
       ExplodeFrame(static_cast<uint8_t>(c.box.left), static_cast<uint8_t>(c.box.top),
                    static_cast<uint8_t>(c.box.right), static_cast<uint8_t>(c.box.bottom),
                    DoubleFrame, FrameAttr, FillAttr, false);
-      Headless().ObservePresents(nullptr);
-      presentsAfter = Headless().Presents();
+      RunningHost().ObservePresents(nullptr);
+      presentsAfter = RunningHost().Presents();
     });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(watch.boxes, c.frames);

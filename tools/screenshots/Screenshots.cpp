@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "app/StartUp.h"
 #include "platform/Machine.h"
 #include "platform/Rasteriser.h"
 #include "platform/headless/HeadlessHost.h"
@@ -23,9 +24,9 @@ namespace {
 
 using namespace stroke;
 
-// The title box ignores keys for its first 3 s.
+// The title box ignores keys for its guarded first seconds.
 Script Bar() {
-  return Script{}.At(3500).Key(' ');
+  return Script{}.At(TitleGuardMs + 500).Key(' ');
 }
 
 // The dialog of a pair of the Length pull-down (row 3: inches and millimetres, row 4:
