@@ -1,10 +1,10 @@
-// The built-in VGA font and the reading of PSF font files.
+// The reading of PSF font files: the window's --font and the build's embedding of the VGA
+// font (tools/embed-font) both read through ParsePsf. The built-in font is in VgaFont.cpp,
+// apart, so that the tool links this file before the glyphs it writes exist.
 
 #include "platform/Font.h"
 
 namespace daltrove {
-
-extern const uint8_t VgaFontGlyphs[256 * 16];  // generated from the installed font package
 
 namespace {
 
@@ -18,11 +18,6 @@ uint32_t Le32(std::string_view bytes, size_t at) {
 }
 
 }  // namespace
-
-const Font& VgaFont() {
-  static const Font font{16, std::vector<uint8_t>(VgaFontGlyphs, VgaFontGlyphs + Glyphs * 16)};
-  return font;
-}
 
 bool ParsePsf(std::string_view bytes, Font& font, std::string& error) {
   uint32_t count = 0;

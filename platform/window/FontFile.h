@@ -1,5 +1,6 @@
 // A text-mode font from a PSF file on disk, compressed with gzip (as Debian ships its
-// console fonts) or plain, for the window's --font option.
+// console fonts) or plain, for the window's --font option and for tools/embed-font, which
+// builds the VGA font in from the same kind of file.
 #pragma once
 
 #include <string>

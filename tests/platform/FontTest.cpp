@@ -27,10 +27,29 @@ std::string Psf1(uint8_t mode, uint8_t height, int glyphs) {
          Glyphs(glyphs, height);
 }
 
-std::string Psf2(uint32_t count, uint32_t height, uint32_t width, int glyphs) {
+// A header longer than version 0's 32 bytes is padded with 0xEE, which glyphs read from
+// inside the header would show.
+std::string Psf2(uint32_t count, uint32_t height, uint32_t width, int glyphs,
+                 uint32_t headerSize = 32) {
   uint32_t size = height * ((width + 7) / 8);
-  return std::string("\x72\xb5\x4a\x86", 4) + Le32(0) + Le32(32) + Le32(0) + Le32(count) +
-         Le32(size) + Le32(height) + Le32(width) + Glyphs(glyphs, static_cast<int>(size));
+  return std::string("\x72\xb5\x4a\x86", 4) + Le32(0) + Le32(headerSize) + Le32(0) + Le32(count) +
+         Le32(size) + Le32(height) + Le32(width) + std::string(headerSize - 32, '\xEE') +
+         Glyphs(glyphs, static_cast<int>(size));
+}
+
+// The first glyph line that is not what Glyphs(256, height) holds, or "" when all are.
+std::string FirstWrongLine(const Font& font, int height) {
+  if (font.glyphs.size() != 256u * height) return "read " + std::to_string(font.glyphs.size());
+  for (int g = 0; g < 256; ++g) {
+    for (int line = 0; line < height; ++line) {
+      int read = font.Glyph(static_cast<uint8_t>(g))[line];
+      if (read != g) {
+        return "glyph " + std::to_string(g) + " line " + std::to_string(line) + " is " +
+               std::to_string(read);
+      }
+    }
+  }
+  return "";
 }
 
 TEST(Font, TheVgaFontHasTheCodePageGlyphs) {
@@ -55,6 +74,7 @@ TEST(Font, PsfFilesOfBothVersions) {
       {"PSF1 of 512, the first 256 taken", Psf1(1, 14, 512), true, 14, ""},
       {"PSF2 8x16", Psf2(256, 16, 8, 256), true, 16, ""},
       {"PSF2 of 512", Psf2(512, 8, 8, 512), true, 8, ""},
+      {"PSF2 with a header of 40 bytes", Psf2(256, 16, 8, 256, 40), true, 16, ""},
       {"not a font", "hello, world", false, 0, "not a PSF font"},
       {"empty", "", false, 0, "not a PSF font"},
       {"PSF1 cut short", Psf1(0, 16, 255), false, 0, "the font file is cut short"},
@@ -74,9 +94,7 @@ TEST(Font, PsfFilesOfBothVersions) {
     EXPECT_EQ(error, c.error);
     if (!c.ok) continue;
     EXPECT_EQ(font.height, c.height);
-    EXPECT_EQ(font.glyphs.size(), 256u * c.height);
-    EXPECT_EQ(font.Glyph(0x41)[0], 0x41);
-    EXPECT_EQ(font.Glyph(0xFF)[c.height - 1], 0xFF);
+    EXPECT_EQ(FirstWrongLine(font, c.height), "");
   }
 }
 
