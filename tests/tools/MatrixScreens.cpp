@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "app/StartUp.h"
 #include "platform/Cp437.h"
 #include "platform/Display.h"
 #include "platform/Machine.h"
@@ -51,7 +52,7 @@ struct Checkpoint {
   bool timed;                      // a box that closes by itself: looked at while it stands
 };
 
-// The title box ignores keys for its first 3 s. From the bar: Enter opens Length; n is
+// The title box ignores keys for its guarded seconds. From the bar: Enter opens Length; n is
 // the hot key of "Inch <-> cm" and Enter chooses Imperial to Metric, so that the empty
 // entry field waits with the cursor on a blank; 12 is converted; then a value whose
 // result (123457648940) has more digits than the entry field holds, which F10 recalls
@@ -59,7 +60,7 @@ struct Checkpoint {
 std::vector<Checkpoint> Checkpoints() {
   return {
       {"title", 0, "", {"Daltrove"}, true},
-      {"bar", 3500, "Space", {"Length", "Fuel use"}, false},
+      {"bar", TitleGuardMs + 500, "Space", {"Length", "Fuel use"}, false},
       {"pull-down", 500, "Enter", {"Inch"}, false},
       {"entry", 500, "n Enter", {"Enter Inch(es)", "F10 - recall last result"}, false},
       {"dialog", 500, "12 Enter", {"30.48 Centimetre(s)"}, false},
