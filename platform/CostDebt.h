@@ -47,7 +47,7 @@ class CostDebt {
     delayUs_ = 0;
   }
   // The real moment at which the emulated clock reaches deadlineUs.
-  uint64_t RealDeadline(uint64_t deadlineUs) const { return Plus(deadlineUs, -debtUs_); }
+  uint64_t RealDeadlineUs(uint64_t deadlineUs) const { return Plus(deadlineUs, -debtUs_); }
   // A host's wait: pump(realDeadlineUs) waits in real time until that moment or, as the
   // host was asked, until input comes. A wait for input only (deadlineUs UINT64_MAX) has
   // the real time it took pay the debt off.
@@ -59,7 +59,7 @@ class CostDebt {
       PayIdle(realUs() - startUs);
       return;
     }
-    pump(RealDeadline(deadlineUs));
+    pump(RealDeadlineUs(deadlineUs));
   }
   // idleUs of real time went by waiting for input; a credit left by an overrun is spent.
   void PayIdle(uint64_t idleUs) {

@@ -10,10 +10,10 @@
 # from elsewhere than Debian, so they are looked for as commands.
 set -euo pipefail
 
-run=(cmake ninja-build g++ make python3 console-data libsdl2-dev zlib1g-dev libpng-dev)
+run=(cmake ninja-build g++ make console-data libsdl2-dev zlib1g-dev libpng-dev)
 web=("${run[@]}" emscripten googletest)
 format=(clang-format)
-test=("${web[@]}" "${format[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang tmux screen
+test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang tmux screen
       xterm kitty rxvt-unicode stterm mlterm lxterminal alacritty x11-apps xfonts-base
       fonts-dejavu-core libgl1-mesa-dri lintian man-db dpkg-dev file libx11-dev xvfb xdotool
       chromium desktop-file-utils)

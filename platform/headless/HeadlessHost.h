@@ -57,20 +57,20 @@ class HeadlessHost final : public Host {
   void CheckLimit();
   bool DeliverDue();  // the events due go in; true when any reached the PC
 
-  std::vector<ScriptEvent> events_;  // the script, in time order
-  size_t next_ = 0;                  // the first event not yet due
-  InputQueue queue_;                 // events due, on their way into the PC
-  uint64_t nowUs_ = 0;
-  uint64_t limitUs_;
-  StopReason reason_ = StopReason::Exited;
-  Ending ending_{-1, false};
-  std::vector<Tone> tones_;
-  std::vector<uint8_t> cells_;
-  Frame final_{};
-  uint32_t presents_ = 0;
-  uint32_t waits_ = 0;
-  TimeObserver timeObserver_ = nullptr;
-  PresentObserver presentObserver_ = nullptr;
+  std::vector<ScriptEvent> events_;            // the script, in time order
+  size_t next_ = 0;                            // the first event not yet due
+  InputQueue queue_;                           // events due, on their way into the PC
+  uint64_t nowUs_ = 0;                         // the virtual clock
+  uint64_t limitUs_;                           // past it the run counts as a hang
+  StopReason reason_ = StopReason::Exited;     // how the run stopped
+  Ending ending_{-1, false, 0};                // as the machine handed it over
+  std::vector<Tone> tones_;                    // every speaker change, with its time
+  std::vector<uint8_t> cells_;                 // the final screen
+  Frame final_{};                              // its frame; cells point into cells_
+  uint32_t presents_ = 0;                      // Present calls
+  uint32_t waits_ = 0;                         // WaitUntil calls
+  TimeObserver timeObserver_ = nullptr;        // a test's watcher of PassUs, or none
+  PresentObserver presentObserver_ = nullptr;  // a test's watcher of Present, or none
 };
 
 }  // namespace daltrove

@@ -165,7 +165,7 @@ void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
     // No input wanted: the clock moves on to the deadline and the time is slept off before
     // the next change, unless a blink phase changes first.
     if (deadlineUs <= debt_.NowUs(now)) return;
-    if (!shown_.Blinks() || shown_.NextChangeUs(now) >= debt_.RealDeadline(deadlineUs)) {
+    if (!shown_.Blinks() || shown_.NextChangeUs(now) >= debt_.RealDeadlineUs(deadlineUs)) {
       debt_.PutOff(deadlineUs, now);
       return;
     }

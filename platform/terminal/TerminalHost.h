@@ -81,38 +81,38 @@ class TerminalHost final : public Host {
   void Send(const std::string& bytes);
   [[noreturn]] void Lost();
 
-  std::unique_ptr<Tty> tty_;
-  ColourTier tier_;
-  Encodings encodings_;
-  bool linuxConsole_;
+  std::unique_ptr<Tty> tty_;  // the controlling terminal
+  ColourTier tier_;           // the colours it shows
+  Encodings encodings_;       // REP as the probe found, ECH as its entry says
+  bool linuxConsole_;         // the Linux console: its palette, tone and shift state
   GlyphEncoding glyphs_ = GlyphEncoding::Utf8;  // as the start-up probe found
-  Renderer renderer_;
-  KeyDecoder decoder_;
-  ModifierState modifiers_;
-  InputQueue queue_;         // keys and flag changes on their way into the PC
-  bool running_ = false;     // the machine is there to take keys
-  bool flagsGiven_ = false;  // the flags as they stood at the start have gone in
-  bool delivered_ = false;   // input went in during this pump (or the start-up answer came)
+  Renderer renderer_;                           // the frame into bytes
+  KeyDecoder decoder_;                          // the terminal's bytes into keys and answers
+  ModifierState modifiers_;                     // the modifier keys as the terminal reports them
+  InputQueue queue_;                            // keys and flag changes on their way into the PC
+  bool running_ = false;                        // the machine is there to take keys
+  bool flagsGiven_ = false;                     // the flags as they stood at the start have gone in
+  bool delivered_ = false;  // input went in during this pump (or the start-up answer came)
 
   ShownFrame shown_{CgaFrames, false};  // the last frame presented; the cursor is the terminal's
   bool blinkVisible_ = true;            // the text blink phase rendered last
   int columns_ = 80;                    // the terminal's size
   int rows_ = 25;
 
-  RealClock clock_;
+  RealClock clock_;          // real time since the host started
   CostDebt debt_;            // how far the emulated clock is ahead of RunUs
   bool paused_ = false;      // the PC stands still: the terminal shows the too-small notice
   uint64_t pausedAtUs_ = 0;  // the real clock when it began to
   uint64_t pausedUs_ = 0;    // real time it stood still before
 
-  bool kitty_ = false;         // kitty keyboard protocol flags pushed
-  bool answered_ = false;      // the device-attributes answer came
-  bool autowrapWasOn_ = true;  // the terminal's modes before start, where it told
-  bool cursorWasVisible_ = true;
-  std::vector<int> probeColumns_;  // where the glyph probe's parts left the cursor
-  bool consoleShift_ = false;      // the Linux console's shift state can be read
-  uint64_t nextConsolePollUs_ = 0;
-  bool ended_ = false;
+  bool kitty_ = false;                // kitty keyboard protocol flags pushed
+  bool answered_ = false;             // the device-attributes answer came
+  bool autowrapWasOn_ = true;         // the terminal's modes before start, where it told
+  bool cursorWasVisible_ = true;      // likewise
+  std::vector<int> probeColumns_;     // where the glyph probe's parts left the cursor
+  bool consoleShift_ = false;         // the Linux console's shift state can be read
+  uint64_t nextConsolePollUs_ = 0;    // when to read it next while waiting
+  bool ended_ = false;                // the terminal was given back
   std::unique_ptr<Speaker> speaker_;  // null: no sound
 };
 

@@ -64,13 +64,13 @@ TEST(CostDebt, AnOverrunIsOwedBackByTheNextSleep) {
 TEST(CostDebt, DeadlinesComeEarlierByTheDebtAndIdleTimePaysIt) {
   CostDebt debt;
   debt.Add(600);
-  EXPECT_EQ(debt.RealDeadline(10'000), 9'400u);
-  EXPECT_EQ(debt.RealDeadline(500), 0u);  // already past in emulated time
+  EXPECT_EQ(debt.RealDeadlineUs(10'000), 9'400u);
+  EXPECT_EQ(debt.RealDeadlineUs(500), 0u);  // already past in emulated time
   debt.PayIdle(200);
   EXPECT_EQ(debt.DebtUs(), 400);
   debt.PayIdle(1'000'000);
   EXPECT_EQ(debt.DebtUs(), 0);
-  EXPECT_EQ(debt.RealDeadline(10'000), 10'000u);
+  EXPECT_EQ(debt.RealDeadlineUs(10'000), 10'000u);
 }
 
 TEST(CostDebt, AWaitForInputOnlyIsPaidByItsRealTime) {
