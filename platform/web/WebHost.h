@@ -12,7 +12,7 @@
 #include "platform/Host.h"
 #include "platform/HostInput.h"
 #include "platform/RealClock.h"
-#include "platform/speaker/ToneSchedule.h"
+#include "platform/sound/ToneSchedule.h"
 #include "platform/web/PageKeyboard.h"
 #include "platform/web/PageScreen.h"
 
