@@ -4,7 +4,6 @@
 #include "platform/window/WindowHost.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <climits>
