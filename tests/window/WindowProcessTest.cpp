@@ -47,9 +47,9 @@ TEST(WindowProcess, WithoutADisplayOneLineAndStatus1) {
 }
 
 // From a limit too low to load the program up to one where it runs, every limit either
-// keeps it from starting (the loader or the C++ run time fails before the program's code
-// runs: no line of its own) or, from the first limit at which a line of its own comes,
-// ends it with status 1 and that one line. An exception never reaches the run time.
+// keeps it from starting (the loader fails, or the C++ run time has no memory even for
+// the exception: no line of its own) or, from the first limit at which a line of its own
+// comes, ends it with status 1 and that one line. An exception is never left uncaught.
 TEST(WindowProcess, TooLittleMemoryIsOneLineAndStatus1) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "a sanitized build cannot run under ulimit -v: its shadow memory is larger";
