@@ -2,12 +2,15 @@
 // FILE is taken out of the command line, the rest becomes the program prefix's command
 // tail as for the terminal; the window host presents a VGA with the audio speaker only
 // under /S, and Daltrove runs on it. A font that will not do ends the process with status
-// 2 and no window opened, no display with status 1; the close button ends it as closing a
-// terminal's window ends the terminal's program (its hangup, 129); a signal ends it as
-// that signal.
+// 2 and no window opened; any other failure to start (no display, not enough memory) with
+// status 1, each with one line on standard error, written once the window is gone. The
+// close button ends it as closing a terminal's window ends the terminal's program (its
+// hangup, 129); a signal ends it as that signal.
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +27,9 @@
 namespace {
 
 constexpr int BadFontStatus = 2;
-constexpr int NoWindowStatus = 1;
+constexpr int FailedStatus = 1;        // no window, not enough memory
 constexpr int ClosedStatus = 128 + 1;  // SIGHUP's status, as the shell reports it
+constexpr const char* OutOfMemory = "not enough memory";
 
 // The window host's own part of the usage.
 constexpr const char* WindowUsage = R"(
@@ -38,6 +42,49 @@ Environment:
   DISPLAY, WAYLAND_DISPLAY
                the display to open the window on
 )";
+
+// Reads the font, opens the window and runs Daltrove in it. A failure to start leaves its
+// reason in failure; the window is closed when the host goes, before main reports it.
+int Run(int argc, char** argv, std::string& failure) {
+  std::vector<std::string> arguments;
+  std::string fontPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument != "--font") {
+      arguments.push_back(argument);
+      continue;
+    }
+    if (i + 1 == argc) {
+      failure = "--font needs a PSF font file";
+      return BadFontStatus;
+    }
+    fontPath = argv[++i];
+  }
+  daltrove::Font font = daltrove::VgaFont();
+  std::string error;
+  if (!fontPath.empty() && !daltrove::ReadFontFile(fontPath, font, error)) {
+    failure = fontPath + ": " + error;
+    return BadFontStatus;
+  }
+  std::unique_ptr<daltrove::WindowHost> host = daltrove::WindowHost::Open(font, error);
+  if (!host) {
+    failure = "cannot open a window: " + error;
+    return FailedStatus;
+  }
+  daltrove::MachineConfig config;
+  config.commandTail = daltrove::CommandTail(arguments);
+  config.mode = 3;
+  config.adapter = daltrove::Adapter::Vga;
+  if (daltrove::WantsSound(config.commandTail)) host->SetSpeaker(daltrove::OpenAudioSpeaker());
+  int status = daltrove::RunMachine(*host, config, daltrove::DaltroveMain);
+  if (status == daltrove::NoMachineMemory) failure = OutOfMemory;
+  int signal = host->StoppedBySignal();
+  bool closed = host->Closed();
+  host.reset();
+  if (signal != 0) daltrove::DieOfSignal(signal);
+  if (closed) return ClosedStatus;
+  return status < 0 ? FailedStatus : status;
+}
 
 }  // namespace
 
@@ -53,41 +100,17 @@ int main(int argc, char** argv) {
     case daltrove::HostRequest::Run:
       break;
   }
-  std::vector<std::string> arguments;
-  std::string fontPath;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    if (argument != "--font") {
-      arguments.push_back(argument);
-      continue;
-    }
-    if (i + 1 == argc) {
-      std::fprintf(stderr, "daltrove-window: --font needs a PSF font file\n");
-      return BadFontStatus;
-    }
-    fontPath = argv[++i];
+  std::string failure;
+  int status = FailedStatus;
+  const char* reason = nullptr;
+  try {
+    status = Run(argc, argv, failure);
+    if (!failure.empty()) reason = failure.c_str();
+  } catch (const std::bad_alloc&) {
+    reason = OutOfMemory;
+  } catch (const std::exception& e) {
+    reason = e.what();
   }
-  daltrove::Font font = daltrove::VgaFont();
-  std::string error;
-  if (!fontPath.empty() && !daltrove::ReadFontFile(fontPath, font, error)) {
-    std::fprintf(stderr, "daltrove-window: %s: %s\n", fontPath.c_str(), error.c_str());
-    return BadFontStatus;
-  }
-  std::unique_ptr<daltrove::WindowHost> host = daltrove::WindowHost::Open(font, error);
-  if (!host) {
-    std::fprintf(stderr, "daltrove-window: cannot open a window: %s\n", error.c_str());
-    return NoWindowStatus;
-  }
-  daltrove::MachineConfig config;
-  config.commandTail = daltrove::CommandTail(arguments);
-  config.mode = 3;
-  config.adapter = daltrove::Adapter::Vga;
-  if (daltrove::WantsSound(config.commandTail)) host->SetSpeaker(daltrove::OpenAudioSpeaker());
-  int status = daltrove::RunMachine(*host, config, daltrove::DaltroveMain);
-  int signal = host->StoppedBySignal();
-  bool closed = host->Closed();
-  host.reset();
-  if (signal != 0) daltrove::DieOfSignal(signal);
-  if (closed) return ClosedStatus;
-  return status < 0 ? NoWindowStatus : status;
+  if (reason != nullptr) std::fprintf(stderr, "daltrove-window: %s\n", reason);
+  return status;
 }

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sound/SpeakerModel.h"
+#include "platform/sound/ToneSchedule.h"
 #include "platform/speaker/AudioSpeaker.h"
-#include "platform/speaker/SpeakerModel.h"
-#include "platform/speaker/ToneSchedule.h"
 
 namespace daltrove {
 

@@ -1,5 +1,5 @@
-// The PC speaker as the terminal host hears it: tone changes stamped with the emulated
-// clock, played through the computer's audio output.
+// The PC speaker as the native hosts sound it: tone changes stamped with the emulated
+// clock, played through the computer's audio output (or the Linux console's own tone).
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Machine.h"
 #include "platform/Pit.h"
@@ -146,20 +147,7 @@ void WebHost::Present(const Frame& frame) {
 void WebHost::Show(BlinkPhase phase) {
   const std::vector<uint8_t>& rgba = screen_.Draw(phase);
   page_draw(rgba.data(), screen_.Width(), screen_.Height());
-  const Frame& frame = screen_.Kept();
-  int32_t info[] = {static_cast<int32_t>(reinterpret_cast<uintptr_t>(frame.cells)),
-                    frame.columns,
-                    frame.rows,
-                    frame.mode,
-                    frame.cursorVisible,
-                    frame.cursorColumn,
-                    frame.cursorRow,
-                    frame.cursorStart,
-                    frame.cursorEnd,
-                    phase.text,
-                    phase.cursor,
-                    static_cast<int32_t>(screen_.Draws())};
-  std::copy(std::begin(info), std::end(info), info_);
+  shown_ = ShownInfoOf(screen_.Kept(), phase, screen_.Draws());
 }
 
 void WebHost::ToneOn(uint32_t hz) {
@@ -270,7 +258,21 @@ EMSCRIPTEN_KEEPALIVE int PageWaitingForKey() {
   return daltrove::host && daltrove::host->WaitingForKey();
 }
 
-EMSCRIPTEN_KEEPALIVE const int32_t* PageShown() {
-  return daltrove::host ? daltrove::host->ShownInfo() : nullptr;
+EMSCRIPTEN_KEEPALIVE const daltrove::ShownInfo* PageShown() {
+  return daltrove::host ? &daltrove::host->Shown() : nullptr;
+}
+
+// The test hook's record by name: the name and the byte offset of field i, null and -1
+// past the last.
+EMSCRIPTEN_KEEPALIVE const char* PageShownFieldName(int i) {
+  return i >= 0 && i < static_cast<int>(std::size(daltrove::ShownInfoFields))
+             ? daltrove::ShownInfoFields[i].name
+             : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int PageShownFieldOffset(int i) {
+  return i >= 0 && i < static_cast<int>(std::size(daltrove::ShownInfoFields))
+             ? static_cast<int>(daltrove::ShownInfoFields[i].offset)
+             : -1;
 }
 }

@@ -12,9 +12,10 @@
 #include "platform/Host.h"
 #include "platform/HostInput.h"
 #include "platform/RealClock.h"
-#include "platform/speaker/ToneSchedule.h"
+#include "platform/sound/ToneSchedule.h"
 #include "platform/web/PageKeyboard.h"
 #include "platform/web/PageScreen.h"
+#include "platform/web/ShownInfo.h"
 
 namespace daltrove {
 
@@ -54,7 +55,7 @@ class WebHost final : public Host {
   void Click();
 
   // What the page shows, for its test hook: the cells, the cursor, the phase drawn.
-  const int32_t* ShownInfo() const { return info_; }
+  const ShownInfo& Shown() const { return shown_; }
   // For the test hook too: the program waits for a key, with nothing typed ahead.
   bool WaitingForKey() const;
 
@@ -80,7 +81,7 @@ class WebHost final : public Host {
   bool restart_ = false;          // a key or a click asked for a new run
   bool sound_ = false;            // /S: tones go to Web Audio
   bool toneOn_ = false;           // the speaker sounds
-  int32_t info_[12] = {};         // see ShownInfo
+  ShownInfo shown_{};             // see Shown
 };
 
 }  // namespace daltrove

@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     oscillator: null,
     tones: [],      // tone changes since the test hook last took them, the last 4096
     toneLevel: 0.15,
+    shown: null,    // the byte offsets of the program's record of what it shows, by name
 
     init: function() {
       Page.canvas = document.getElementById('screen');
@@ -123,6 +124,24 @@ mergeInto(LibraryManager.library, {
       sleeper.wakeUp();
     },
 
+    // The program's record of what it shows, read by the names in its own table: a name
+    // the table lacks is an error, never another field's value.
+    shownFields: function() {
+      if (!Page.shown) {
+        Page.shown = {};
+        for (var i = 0, name; (name = _PageShownFieldName(i)) !== 0; i++) {
+          Page.shown[UTF8ToString(name)] = _PageShownFieldOffset(i);
+        }
+      }
+      return Page.shown;
+    },
+
+    shownField: function(record, name) {
+      var offset = Page.shownFields()[name];
+      if (offset === undefined) throw new Error('the program shows no field ' + name);
+      return HEAP32[(record + offset) >> 2];
+    },
+
     // The page's view of the program, for tests: the frame drawn last and how it was drawn.
     hook: function() {
       return {
@@ -133,19 +152,18 @@ mergeInto(LibraryManager.library, {
         tones: function() { return Page.tones.splice(0); },
         audioState: function() { return Page.audio ? Page.audio.state : 'none'; },
         frame: function() {
-          var info = _PageShown();
-          if (!info || !HEAP32[info >> 2]) return null;
-          var at = info >> 2;
-          var columns = HEAP32[at + 1], rows = HEAP32[at + 2];
-          var cells = HEAPU8.subarray(HEAP32[at], HEAP32[at] + 2 * columns * rows);
+          var record = _PageShown();
+          var field = function(name) { return Page.shownField(record, name); };
+          if (!record || !field('cells')) return null;
+          var at = field('cells'), columns = field('columns'), rows = field('rows');
           return {
-            columns: columns, rows: rows, mode: HEAP32[at + 3],
-            cursorVisible: HEAP32[at + 4] !== 0,
-            cursorColumn: HEAP32[at + 5], cursorRow: HEAP32[at + 6],
-            cursorStart: HEAP32[at + 7], cursorEnd: HEAP32[at + 8],
-            phaseText: HEAP32[at + 9] !== 0, phaseCursor: HEAP32[at + 10] !== 0,
-            draws: HEAP32[at + 11],
-            cells: Array.from(cells),
+            columns: columns, rows: rows, mode: field('mode'),
+            cursorVisible: field('cursorVisible') !== 0,
+            cursorColumn: field('cursorColumn'), cursorRow: field('cursorRow'),
+            cursorStart: field('cursorStart'), cursorEnd: field('cursorEnd'),
+            phaseText: field('phaseText') !== 0, phaseCursor: field('phaseCursor') !== 0,
+            draws: field('draws'),
+            cells: Array.from(HEAPU8.subarray(at, at + 2 * columns * rows)),
           };
         },
       };

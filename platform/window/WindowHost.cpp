@@ -1,18 +1,14 @@
-// The window host: opening the window, the clock, the waiting loop, key delivery, drawing
-// and the end.
+// The window host: starting SDL's video and the window, the clock, the waiting loop, key
+// delivery, tones and the end.
 
 #include "platform/window/WindowHost.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/Display.h"
-#include "platform/Machine.h"
 #include "platform/window/EndingSignals.h"
 
 namespace daltrove {
@@ -64,26 +60,13 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& erro
     return nullptr;
   }
   std::unique_ptr<WindowHost> host(new WindowHost(font));
-  Frame size{nullptr, PictureColumns, PictureRows, 3, false, 0, 0, 0, 0};
-  int width = PictureWidth(size);
-  int height = PictureHeight(size, host->font_);
-  int scale = 1;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    scale = FitScale(usable.w, usable.h, width, height);
-  host->window_ = SDL_CreateWindow("Daltrove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width * scale, height * scale, SDL_WINDOW_RESIZABLE);
-  if (host->window_ == nullptr || SDL_GetWindowSurface(host->window_) == nullptr) {
-    error = SDL_GetError();
-    return nullptr;  // the destructor closes what was opened
-  }
-  SDL_SetWindowMinimumSize(host->window_, width, height);
+  if (!host->screen_.Open(error)) return nullptr;  // the destructor closes what was opened
   SDL_StartTextInput();
   WakeOnSignal(true);
   return host;
 }
 
-WindowHost::WindowHost(const Font& font) : font_(font) {}
+WindowHost::WindowHost(const Font& font) : screen_(font) {}
 
 WindowHost::~WindowHost() {
   Close();
@@ -94,8 +77,7 @@ void WindowHost::Close() {
   shutDown_ = true;
   speaker_.reset();
   WakeOnSignal(false);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  window_ = nullptr;
+  screen_.Close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -131,10 +113,9 @@ void WindowHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
       return;
     }
     uint64_t now = clock_.Us();
-    Blink(now);
+    screen_.Blink(now);
     if (ending_ ? keyAtEnd_ : now >= realDeadlineUs || (wakeOnInput && delivered_)) return;
-    uint64_t wake =
-        minimised_ ? realDeadlineUs : std::min(realDeadlineUs, shown_.NextChangeUs(now));
+    uint64_t wake = std::min(realDeadlineUs, screen_.NextChangeUs(now));
     int timeoutMs = -1;
     if (wake != UINT64_MAX) {
       uint64_t ms = wake > now ? (wake - now + 999) / 1000 : 0;
@@ -150,7 +131,7 @@ void WindowHost::TakeEvents() {
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   keyboard_.EndOfEvents(inputs_);
   Deliver();
-  if (redrawWhole_) Show(true);
+  screen_.Repair(clock_.Us());
 }
 
 void WindowHost::HandleEvent(const SDL_Event& event) {
@@ -165,14 +146,13 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-          minimised_ = true;
+          screen_.Hidden();
           break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          minimised_ = false;
-          redrawWhole_ = true;
+          screen_.Exposed();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           keyboard_.FocusLost(inputs_);
@@ -210,69 +190,13 @@ void WindowHost::Deliver() {
     return;
   }
   if (queue_.Deliver([this](uint8_t action) {
-        if (action == ToggleFullScreen) SwitchFullScreen();
+        if (action == ToggleFullScreen) screen_.SwitchFullScreen();
       }))
     delivered_ = true;
 }
 
-void WindowHost::SwitchFullScreen() {
-  fullScreen_ = !fullScreen_;
-  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  redrawWhole_ = true;
-}
-
-void WindowHost::Blink(uint64_t nowUs) {
-  if (!shown_.Has() || minimised_) return;
-  if (!(shown_.PhaseAt(nowUs) == phase_)) Show(false);
-}
-
 void WindowHost::Present(const Frame& frame) {
-  if (!shown_.Take(frame)) return;
-  phasesDrawn_ = 0;
-  Show(false);
-}
-
-void WindowHost::Show(bool whole) {
-  if (!shown_.Has() || minimised_ || window_ == nullptr) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  BlinkPhase phase = shown_.PhaseAt(clock_.Us());
-  // A blink only swaps between pictures of the same frame: each is drawn once.
-  int index = (phase.text ? 2 : 0) | (phase.cursor ? 1 : 0);
-  Picture& next = byPhase_[index];
-  if ((phasesDrawn_ & (1 << index)) == 0) {
-    Rasterise(shown_.Kept(), font_, phase, next);
-    phasesDrawn_ = static_cast<uint8_t>(phasesDrawn_ | 1 << index);
-  }
-  Placement placement = PlaceInWindow(surface->w, surface->h, next.width, next.height);
-  if (surface != surface_ || surface->format->format != surfaceFormat_) {
-    surface_ = surface;
-    surfaceFormat_ = surface->format->format;
-    for (int i = 0; i < 16; ++i)
-      colours_[i] = SDL_MapRGB(surface->format, CgaPalette[i].r, CgaPalette[i].g, CgaPalette[i].b);
-    whole = true;
-  }
-  whole = whole || redrawWhole_ || !(placement == placement_);
-  PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(picture_, next);
-  phase_ = phase;
-  picture_ = next;
-  if (part.Empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,
-                     surface->format->BytesPerPixel, surface->w, surface->h};
-  if (whole) FillTarget(target, colours_[0]);
-  DrawScaled(picture_, part, placement, colours_, target);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (whole) {
-    SDL_UpdateWindowSurface(window_);
-  } else {
-    PixelRect out = WindowRect(part, placement);
-    SDL_Rect rect{out.x, out.y, out.w, out.h};
-    SDL_IntersectRect(&rect, &surface->clip_rect, &rect);
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
-  }
-  placement_ = placement;
-  redrawWhole_ = false;
+  screen_.Present(frame, clock_.Us());
 }
 
 void WindowHost::ToneOn(uint32_t hz) {

@@ -1,8 +1,7 @@
-// The window host: the emulated PC in a desktop window through SDL. The screen is drawn
-// by the shared rasteriser in the VGA's 9-dot cells, scaled by whole multiples and
-// letterboxed, and only the damaged rectangle is sent, only when the program waits or a
-// blink changes; keys go in as the PC's keyboard gives them; every wait blocks in SDL's
-// event wait until an event, a signal, a blink change or the deadline.
+// The window host: the emulated PC in a desktop window through SDL. The door itself: the
+// clock, the waits, keys in as the PC's keyboard gives them, the speaker and the end; every
+// wait blocks in SDL's event wait until an event, a signal, a blink change or the
+// deadline. What the window shows and how it is drawn is WindowScreen's.
 #pragma once
 
 #include <SDL_events.h>
@@ -14,22 +13,19 @@
 #include <vector>
 
 #include "platform/CostDebt.h"
+#include "platform/Display.h"
+#include "platform/Font.h"
 #include "platform/Host.h"
 #include "platform/HostInput.h"
-#include "platform/Rasteriser.h"
 #include "platform/RealClock.h"
-#include "platform/ShownFrame.h"
 #include "platform/speaker/Speaker.h"
-#include "platform/window/Scaling.h"
 #include "platform/window/WindowKeyboard.h"
+#include "platform/window/WindowScreen.h"
 
 namespace daltrove {
 
 class WindowHost final : public Host {
  public:
-  static constexpr int PictureColumns = 80;  // the window's size is the 80x25 picture's
-  static constexpr int PictureRows = 25;
-
   // Opens the window at the largest whole multiple of the picture that fits the display;
   // null and a reason when there is no display or SDL cannot open a window.
   static std::unique_ptr<WindowHost> Open(const Font& font, std::string& error);
@@ -49,8 +45,8 @@ class WindowHost final : public Host {
 
   // What the window shows, for tests that read its pixels back: the window (null once
   // closed) and the blink phase of its last drawing.
-  SDL_Window* Window() const { return window_; }
-  BlinkPhase Phase() const { return phase_; }
+  SDL_Window* Window() const { return screen_.Window(); }
+  BlinkPhase Phase() const { return screen_.Phase(); }
 
   uint64_t NowUs() override;
   void PassUs(uint32_t us) override;
@@ -70,32 +66,15 @@ class WindowHost final : public Host {
   void TakeEvents();
   void HandleEvent(const SDL_Event& event);
   void Deliver();
-  void Blink(uint64_t nowUs);
-  void Show(bool whole);
-  void SwitchFullScreen();
   // The run is over before its end: silence, the window closed, HostStop thrown.
   [[noreturn]] void Stop();
   void Close();
 
-  Font font_;
-  SDL_Window* window_ = nullptr;
+  WindowScreen screen_;
   WindowKeyboard keyboard_;
   std::vector<HostInput> inputs_;  // from the keyboard, not yet queued
   InputQueue queue_;               // on its way into the PC
   bool delivered_ = false;         // a key or a flag change went in during this pump
-
-  ShownFrame shown_{VgaTextFrames, true};  // the frame presented last; the cursor is drawn
-  Picture picture_;                        // the picture in the window
-  Picture byPhase_[4];       // the frame's picture in each blink phase, drawn when first due
-  uint8_t phasesDrawn_ = 0;  // bit (text * 2 + cursor) for each picture of byPhase_ drawn
-  BlinkPhase phase_{true, true};
-  Placement placement_{0, 0, 0};
-  SDL_Surface* surface_ = nullptr;  // the window surface drawn into last
-  uint32_t surfaceFormat_ = 0;
-  uint32_t colours_[16] = {};  // the CGA colours as the surface's pixel values
-  bool redrawWhole_ = true;    // the window lost its contents (resized, exposed)
-  bool minimised_ = false;     // nothing shows: no drawing, no blink
-  bool fullScreen_ = false;
 
   RealClock clock_;
   CostDebt debt_;  // the emulated cost run up on top of real time

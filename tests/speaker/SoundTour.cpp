@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Console.h"
-#include "platform/speaker/SpeakerModel.h"
+#include "platform/sound/SpeakerModel.h"
 #include "tests/speaker/Analysis.h"
 #include "ui/Keyboard.h"
 #include "ui/Windows.h"

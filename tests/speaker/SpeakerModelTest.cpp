@@ -2,7 +2,7 @@
 // mid-way, silence after ToneOff, late changes, rendering independent of the buffer
 // size, no aliases below the tone, and the four effects timed by the headless host.
 
-#include "platform/speaker/SpeakerModel.h"
+#include "platform/sound/SpeakerModel.h"
 
 #include <gtest/gtest.h>
 

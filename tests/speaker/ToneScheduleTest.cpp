@@ -2,7 +2,7 @@
 // fixed latency ahead; a program that falls behind or runs ahead is pulled back to the
 // latency; a new effect after silence starts at the latency; times never go backwards.
 
-#include "platform/speaker/ToneSchedule.h"
+#include "platform/sound/ToneSchedule.h"
 
 #include <gtest/gtest.h>
 

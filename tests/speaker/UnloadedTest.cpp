@@ -4,8 +4,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "platform/sound/SpeakerModel.h"
 #include "platform/speaker/AudioSpeaker.h"
-#include "platform/speaker/SpeakerModel.h"
 #include "tests/speaker/SoundTour.h"
 #include "tests/support/ToolkitRun.h"
 

@@ -120,6 +120,41 @@ async function pastTitle(page) {
   assert.fail('the title box never gave way to the category bar');
 }
 
+// The frame's fields that raster_frame reads, each by its name.
+const RASTER_FIELDS = ['columns', 'rows', 'mode', 'cursorVisible', 'cursorColumn', 'cursorRow',
+                       'cursorStart', 'cursorEnd', 'phaseText', 'phaseCursor'];
+
+// The canvas is the shared rasteriser's picture of the frame the hook says was drawn last,
+// both read at one moment.
+async function assertCanvasIsRasterised(page) {
+  const drawn = await page.evaluate(() => {
+    const f = window.daltrove.frame();
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) binary += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return { frame: f, width: canvas.width, height: canvas.height, pixels: btoa(binary) };
+  });
+  const f = drawn.frame;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'daltrove-frame-'));
+  try {
+    const fields = RASTER_FIELDS.map((name) => `${name} ${Number(f[name])}`);
+    const hex = Buffer.from(f.cells).toString('hex');
+    fs.writeFileSync(path.join(dir, 'frame'), fields.join(' ') + '\n' + hex + '\n');
+    execFileSync(NODE, ['--no-experimental-fetch', RASTER, path.join(dir, 'frame'), path.join(dir, 'picture')]);
+    const expected = fs.readFileSync(path.join(dir, 'picture'));
+    const canvas = Buffer.from(drawn.pixels, 'base64');
+    assert.equal(drawn.width, 720);
+    assert.equal(drawn.height, 400);
+    assert.equal(canvas.length, expected.length);
+    const first = canvas.findIndex((byte, i) => byte !== expected[i]);
+    assert.equal(first, -1, `the canvas differs from the rasteriser first at pixel ${first >> 2}`);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  return f;
+}
+
 // Records whether the page kept each key from the browser, as a listener after its own sees.
 async function watchDefaults(page) {
   await page.evaluate(() => {
@@ -135,32 +170,7 @@ describe('the page', () => {
     await t.test('the first picture is the title box, drawn as the shared rasteriser draws it', async () => {
       await waitForRow(page, 10, 'Daltrove');
       assert.equal(await attr(page, 3, 8), TITLE_FRAME_COLOUR);
-      const drawn = await page.evaluate(() => {
-        const f = window.daltrove.frame();
-        const canvas = document.getElementById('screen');
-        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let binary = '';
-        for (let i = 0; i < pixels.length; i += 0x8000) binary += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
-        return { frame: f, width: canvas.width, height: canvas.height, pixels: btoa(binary) };
-      });
-      const f = drawn.frame;
-      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'daltrove-frame-'));
-      try {
-        const numbers = [f.columns, f.rows, f.mode, +f.cursorVisible, f.cursorColumn, f.cursorRow,
-                         f.cursorStart, f.cursorEnd, +f.phaseText, +f.phaseCursor];
-        const hex = Buffer.from(f.cells).toString('hex');
-        fs.writeFileSync(path.join(dir, 'frame'), numbers.join(' ') + '\n' + hex + '\n');
-        execFileSync(NODE, ['--no-experimental-fetch', RASTER, path.join(dir, 'frame'), path.join(dir, 'picture')]);
-        const expected = fs.readFileSync(path.join(dir, 'picture'));
-        const canvas = Buffer.from(drawn.pixels, 'base64');
-        assert.equal(drawn.width, 720);
-        assert.equal(drawn.height, 400);
-        assert.equal(canvas.length, expected.length);
-        const first = canvas.findIndex((byte, i) => byte !== expected[i]);
-        assert.equal(first, -1, `the canvas differs from the rasteriser first at pixel ${first >> 2}`);
-      } finally {
-        fs.rmSync(dir, { recursive: true, force: true });
-      }
+      await assertCanvasIsRasterised(page);
     });
 
     await t.test('the canvas has the focus without a ring, at the largest whole scale', async () => {
@@ -180,6 +190,9 @@ describe('the page', () => {
       await watchDefaults(page);
       for (const name of ['Enter', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'Enter']) await key(page, name);
       await page.keyboard.type('12');
+      // The entry field's cursor, drawn: the canvas has it where the hook's fields put it.
+      await page.waitForFunction(() => window.daltrove.waitingForKey() && window.daltrove.frame().phaseCursor);
+      assert.ok((await assertCanvasIsRasterised(page)).cursorVisible, 'the entry field shows no cursor');
       await key(page, 'Enter');
       await waitForRow(page, 16, '30.48 Centimetre(s)');
       const kept = await page.evaluate(() => window.keptKeys);

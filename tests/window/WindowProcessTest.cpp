@@ -1,5 +1,6 @@
-// daltrove-window as a process of its own: no display, fonts that will not do (refused
-// before any window opens), and the ending signals, under SDL's dummy video driver.
+// daltrove-window as a process of its own: no display, too little memory, fonts that will
+// not do (refused before any window opens), and the ending signals, under SDL's dummy
+// video driver.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -43,6 +44,42 @@ TEST(WindowProcess, WithoutADisplayOneLineAndStatus1) {
     EXPECT_EQ(Lines(child.Stderr()), 1u) << child.Stderr();
     EXPECT_EQ(child.Stdout(), "");
   }
+}
+
+// From a limit too low to load the program up to one where it runs, every limit either
+// keeps it from starting (the loader fails, or the C++ run time has no memory even for
+// the exception: no line of its own) or, from the first limit at which a line of its own
+// comes, ends it with status 1 and that one line. An exception is never left uncaught.
+TEST(WindowProcess, TooLittleMemoryIsOneLineAndStatus1) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "a sanitized build cannot run under ulimit -v: its shadow memory is larger";
+#endif
+  int failures = 0;
+  bool ran = false;
+  for (int kilobytes = 1024; kilobytes <= 256 * 1024; kilobytes += 128) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
+    Child child({"/bin/sh", "-c", "ulimit -v " + std::to_string(kilobytes) + "; exec \"$0\"",
+                 DALTROVE_WINDOW_EXE},
+                {"SDL_VIDEODRIVER=dummy"});
+    // A run that starts waits at the title box until it is killed.
+    if (!child.Wait(1'500)) {
+      ran = true;
+      break;
+    }
+    std::string error = child.Stderr();
+    EXPECT_EQ(error.find("terminate called after throwing"), std::string::npos) << error;
+    bool own = error.rfind("daltrove-window: ", 0) == 0;
+    if (!own && failures == 0) {
+      EXPECT_TRUE(child.Status() != 0 || child.Signalled() != 0) << error;
+      continue;
+    }
+    EXPECT_TRUE(own) << error;
+    EXPECT_EQ(child.Status(), 1) << error;
+    EXPECT_EQ(Lines(error), 1u) << error;
+    ++failures;
+  }
+  EXPECT_TRUE(ran) << "it did not run even with 256 MB";
+  EXPECT_GT(failures, 0) << "no limit let it start and then fail";
 }
 
 TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {

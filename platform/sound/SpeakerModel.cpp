@@ -5,7 +5,7 @@
 // as a small cone does. The gate switched off leaves the cone at rest (level 0), the
 // timer's high and low halves drive it to +1 and -1.
 
-#include "platform/speaker/SpeakerModel.h"
+#include "platform/sound/SpeakerModel.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // and when a change would fall among samples already rendered (the program fell behind
 // the device) or too far ahead of them (its clock ran ahead of the device's).
 
-#include "platform/speaker/ToneSchedule.h"
+#include "platform/sound/ToneSchedule.h"
 
 #include <algorithm>
 

@@ -1,0 +1,77 @@
+// What the window shows: the frame presented last (the shared ShownFrame), its picture in
+// each blink phase drawn by the shared rasteriser when first due, placed at a whole scale
+// in the window and sent to SDL's window surface as the damaged rectangle only, or whole
+// when the window lost its contents. Nothing is drawn while the window is hidden.
+#pragma once
+
+#include <SDL_video.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Display.h"
+#include "platform/Font.h"
+#include "platform/Host.h"
+#include "platform/Rasteriser.h"
+#include "platform/ShownFrame.h"
+#include "platform/window/Scaling.h"
+
+namespace daltrove {
+
+class WindowScreen {
+ public:
+  static constexpr int PictureColumns = 80;  // the window's size is the 80x25 picture's
+  static constexpr int PictureRows = 25;
+
+  explicit WindowScreen(const Font& font) : font_(font) {}
+  ~WindowScreen() { Close(); }
+
+  WindowScreen(const WindowScreen&) = delete;
+  WindowScreen& operator=(const WindowScreen&) = delete;
+
+  // Opens the window at the largest whole multiple of the picture that fits the display,
+  // with SDL's video started; false and SDL's reason when it cannot.
+  bool Open(std::string& error);
+  // Destroys the window; before SDL's video stops.
+  void Close();
+  // The window (null once closed) and the blink phase of its last drawing.
+  SDL_Window* Window() const { return window_; }
+  BlinkPhase Phase() const { return phase_; }
+
+  // Keeps frame and shows it when it differs from the one kept; nowUs on the real clock.
+  void Present(const Frame& frame, uint64_t nowUs);
+  // Draws the whole picture again when the window lost its contents.
+  void Repair(uint64_t nowUs);
+  // Draws the picture of the phase at nowUs when it is not the one shown.
+  void Blink(uint64_t nowUs);
+  // When the picture next changes by blinking alone; UINT64_MAX when nothing blinks or
+  // nothing shows.
+  uint64_t NextChangeUs(uint64_t nowUs) const;
+
+  // The window's own events: minimised or hidden, nothing shows; shown, restored,
+  // uncovered or resized, its contents are lost; Alt+Enter.
+  void Hidden() { minimised_ = true; }
+  void Exposed();
+  void SwitchFullScreen();
+
+ private:
+  void Show(uint64_t nowUs, bool whole);
+
+  Font font_;
+  SDL_Window* window_ = nullptr;
+
+  ShownFrame shown_{VgaTextFrames, true};  // the frame presented last; the cursor is drawn
+  Picture picture_;                        // the picture in the window
+  Picture byPhase_[4];       // the frame's picture in each blink phase, drawn when first due
+  uint8_t phasesDrawn_ = 0;  // bit (text * 2 + cursor) for each picture of byPhase_ drawn
+  BlinkPhase phase_{true, true};
+  Placement placement_{0, 0, 0};
+  SDL_Surface* surface_ = nullptr;  // the window surface drawn into last
+  uint32_t surfaceFormat_ = 0;
+  uint32_t colours_[16] = {};  // the CGA colours as the surface's pixel values
+  bool redrawWhole_ = true;    // the window lost its contents (resized, exposed)
+  bool minimised_ = false;     // nothing shows: no drawing, no blink
+  bool fullScreen_ = false;
+};
+
+}  // namespace daltrove
