@@ -36,6 +36,8 @@ constexpr const char* WindowUsage = R"(
 Options:
   --font FILE  draw with a PSF font (version 1 or 2, plain or gzip) of 256 glyphs
                8 dots wide in place of the VGA font
+
+The window's own key, which the program never sees:
   Alt+Enter    full screen on and off
 
 Environment:

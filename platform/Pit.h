@@ -18,7 +18,7 @@ constexpr uint16_t PitDivisor(uint32_t hz) {
 }
 
 // The frequency a divisor really gives.
-constexpr double PitFrequency(uint16_t divisor) {
+constexpr double PitFrequencyHz(uint16_t divisor) {
   return static_cast<double>(PitClockHz) / divisor;
 }
 

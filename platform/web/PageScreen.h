@@ -35,10 +35,10 @@ class PageScreen {
 
  private:
   ShownFrame shown_{VgaTextFrames, true};  // the VGA's text mode, its cursor drawn here
-  BlinkPhase drawn_{true, true};
-  Picture picture_;
-  std::vector<uint8_t> rgba_;
-  uint32_t draws_ = 0;
+  BlinkPhase drawn_{true, true};           // the phase of the picture drawn last
+  Picture picture_;                        // that picture, in palette indices
+  std::vector<uint8_t> rgba_;              // and in R, G, B, A bytes for the canvas
+  uint32_t draws_ = 0;                     // pictures drawn so far
 };
 
 }  // namespace daltrove

@@ -156,7 +156,7 @@ void WebHost::ToneOn(uint32_t hz) {
     return;
   }
   if (!sound_) return;
-  Tone(PitFrequency(PitDivisor(hz)));
+  Tone(PitFrequencyHz(PitDivisor(hz)));
   toneOn_ = true;
 }
 

@@ -68,11 +68,11 @@ class WebHost final : public Host {
   void Tone(double hz);
   void InputCame();
 
-  PageKeyboard keyboard_;
-  InputQueue queue_;  // what the keyboard gave, on its way into the PC
-  PageScreen screen_;
-  ToneSchedule schedule_{AudioLeadUs, AudioSlackUs};
-  RealClock clock_;
+  PageKeyboard keyboard_;  // the page's key events into the PC's input
+  InputQueue queue_;       // what the keyboard gave, on its way into the PC
+  PageScreen screen_;      // the frame shown and its picture
+  ToneSchedule schedule_{AudioLeadUs, AudioSlackUs};  // tones onto the audio clock
+  RealClock clock_;                                   // real time since the host started
   CostDebt debt_;                 // the emulated cost run up on top of real time
   bool running_ = false;          // a run of the program is on
   bool flagsDue_ = false;         // the run's flag word has not been set yet

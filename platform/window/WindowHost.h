@@ -70,21 +70,21 @@ class WindowHost final : public Host {
   [[noreturn]] void Stop();
   void Close();
 
-  WindowScreen screen_;
-  WindowKeyboard keyboard_;
+  WindowScreen screen_;            // the window and what it shows
+  WindowKeyboard keyboard_;        // SDL's key events into the PC's input
   std::vector<HostInput> inputs_;  // from the keyboard, not yet queued
   InputQueue queue_;               // on its way into the PC
   bool delivered_ = false;         // a key or a flag change went in during this pump
 
-  RealClock clock_;
-  CostDebt debt_;  // the emulated cost run up on top of real time
+  RealClock clock_;  // real time since the host started
+  CostDebt debt_;    // the emulated cost run up on top of real time
 
-  bool closeAsked_ = false;  // the close button
-  bool ending_ = false;      // the error box waits for a key
-  bool keyAtEnd_ = false;    // that key came
-  int stopSignal_ = 0;
-  bool closed_ = false;
-  bool shutDown_ = false;
+  bool closeAsked_ = false;           // the close button
+  bool ending_ = false;               // the error box waits for a key
+  bool keyAtEnd_ = false;             // that key came
+  int stopSignal_ = 0;                // the ending signal that stopped the run, 0: none
+  bool closed_ = false;               // the close button stopped it
+  bool shutDown_ = false;             // SDL's video and the window are gone
   std::unique_ptr<Speaker> speaker_;  // null: no sound
 };
 

@@ -9,23 +9,17 @@ namespace daltrove {
 
 namespace {
 
-// The next code point of a UTF-8 text, from at on; a malformed byte is skipped.
+// The next code point of the text SDL gave, whole, from at on, through the one UTF-8
+// reader; what is broken is passed over.
 bool NextCodePoint(std::string_view text, size_t& at, char32_t& codePoint) {
   while (at < text.size()) {
-    auto lead = static_cast<uint8_t>(text[at++]);
-    int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (more < 0 || at + more > text.size()) continue;
-    char32_t value = more == 0 ? lead : lead & (0x3F >> more);
-    bool whole = true;
-    for (int i = 0; i < more; ++i) {
-      auto next = static_cast<uint8_t>(text[at + i]);
-      whole = whole && (next & 0xC0) == 0x80;
-      value = value << 6 | (next & 0x3F);
+    Utf8Step step = DecodeUtf8(text, at);
+    if (step.kind == Utf8Step::Incomplete) return false;  // cut off at the end
+    at += step.length;
+    if (step.kind == Utf8Step::CodePoint) {
+      codePoint = step.codePoint;
+      return true;
     }
-    if (!whole) continue;
-    at += static_cast<size_t>(more);
-    codePoint = value;
-    return true;
   }
   return false;
 }

@@ -57,21 +57,21 @@ class WindowScreen {
  private:
   void Show(uint64_t nowUs, bool whole);
 
-  Font font_;
-  SDL_Window* window_ = nullptr;
+  Font font_;                     // the glyphs drawn
+  SDL_Window* window_ = nullptr;  // null once closed
 
   ShownFrame shown_{VgaTextFrames, true};  // the frame presented last; the cursor is drawn
   Picture picture_;                        // the picture in the window
-  Picture byPhase_[4];       // the frame's picture in each blink phase, drawn when first due
-  uint8_t phasesDrawn_ = 0;  // bit (text * 2 + cursor) for each picture of byPhase_ drawn
-  BlinkPhase phase_{true, true};
-  Placement placement_{0, 0, 0};
+  Picture byPhase_[4];              // the frame's picture in each blink phase, drawn when first due
+  uint8_t phasesDrawn_ = 0;         // bit (text * 2 + cursor) for each picture of byPhase_ drawn
+  BlinkPhase phase_{true, true};    // the phase of the picture in the window
+  Placement placement_{0, 0, 0};    // where it stands in the window, at what scale
   SDL_Surface* surface_ = nullptr;  // the window surface drawn into last
-  uint32_t surfaceFormat_ = 0;
-  uint32_t colours_[16] = {};  // the CGA colours as the surface's pixel values
-  bool redrawWhole_ = true;    // the window lost its contents (resized, exposed)
-  bool minimised_ = false;     // nothing shows: no drawing, no blink
-  bool fullScreen_ = false;
+  uint32_t surfaceFormat_ = 0;      // the pixel format colours_ were mapped for
+  uint32_t colours_[16] = {};       // the CGA colours as the surface's pixel values
+  bool redrawWhole_ = true;         // the window lost its contents (resized, exposed)
+  bool minimised_ = false;          // nothing shows: no drawing, no blink
+  bool fullScreen_ = false;         // the window fills the screen
 };
 
 }  // namespace daltrove

@@ -21,7 +21,7 @@ TEST(PitDivisor, IsTheTimerClockOverTheFrequencyWithinTheCounterRange) {
     SCOPED_TRACE(c.hz);
     EXPECT_EQ(PitDivisor(c.hz), c.divisor);
   }
-  EXPECT_NEAR(PitFrequency(PitDivisor(1000)), 1000.15, 0.01);
+  EXPECT_NEAR(PitFrequencyHz(PitDivisor(1000)), 1000.15, 0.01);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(SpeakerModel, ZeroCrossingsGiveTheDivisorsFrequency) {
     model.ToneOn(hz, 0);
     std::vector<int16_t> samples = RenderAll(model, Rate / 2);
     double measured = MeanFrequency(RisingCrossings(samples, Rate, Hysteresis), 0.01, 0.5);
-    EXPECT_NEAR(measured, PitFrequency(PitDivisor(hz)), 0.2);
+    EXPECT_NEAR(measured, PitFrequencyHz(PitDivisor(hz)), 0.2);
   }
 }
 
@@ -52,8 +52,8 @@ TEST(SpeakerModel, ANewToneTakesOverWithoutAGap) {
   model.ToneOn(3000, 250000);
   std::vector<int16_t> samples = RenderAll(model, Rate / 2);
   std::vector<double> crossings = RisingCrossings(samples, Rate, Hysteresis);
-  EXPECT_NEAR(MeanFrequency(crossings, 0.01, 0.249), PitFrequency(PitDivisor(1000)), 0.5);
-  EXPECT_NEAR(MeanFrequency(crossings, 0.252, 0.5), PitFrequency(PitDivisor(3000)), 0.5);
+  EXPECT_NEAR(MeanFrequency(crossings, 0.01, 0.249), PitFrequencyHz(PitDivisor(1000)), 0.5);
+  EXPECT_NEAR(MeanFrequency(crossings, 0.252, 0.5), PitFrequencyHz(PitDivisor(3000)), 0.5);
   std::vector<Burst> bursts = FindBursts(samples, Rate, Hysteresis, 0.002);
   EXPECT_EQ(bursts.size(), 1u);
 }
@@ -90,7 +90,7 @@ TEST(SpeakerModel, AChangeAlreadyPastTakesEffectAtTheNextSample) {
   ASSERT_NE(first, after.end());
   EXPECT_LT(first - after.begin(), 40);  // the impulse's own delay: half its 32 taps
   double measured = MeanFrequency(RisingCrossings(after, Rate, Hysteresis), 0.005, 0.1);
-  EXPECT_NEAR(measured, PitFrequency(PitDivisor(1000)), 1.0);
+  EXPECT_NEAR(measured, PitFrequencyHz(PitDivisor(1000)), 1.0);
 }
 
 TEST(SpeakerModel, TheBufferSizeDoesNotChangeTheSound) {
@@ -115,7 +115,7 @@ TEST(SpeakerModel, HarmonicsAboveHalfTheRateDoNotFoldBack) {
   SpeakerModel model(Rate);
   model.ToneOn(5000, 0);
   std::vector<int16_t> samples = RenderAll(model, Rate);
-  double tone = PitFrequency(PitDivisor(5000));
+  double tone = PitFrequencyHz(PitDivisor(5000));
   double fundamental = Amplitude(samples, Rate, tone);
   for (int harmonic : {5, 7, 9, 11, 13}) {
     double alias = std::abs(harmonic * tone - Rate * std::round(harmonic * tone / Rate));

@@ -15,6 +15,7 @@
 #include "app/Program.h"
 #include "platform/Machine.h"
 #include "platform/window/WindowHost.h"
+#include "tests/support/Session.h"
 #include "tests/window/Child.h"
 #include "tests/window/UserAtWindow.h"
 #include "tests/window/XServer.h"
@@ -68,7 +69,7 @@ DummyPictures DrawnByTheDummyDriver() {
            {SDL_Event{SDL_QUIT}}},
       });
   UserAtWindow user(*host, steps);
-  FreshProgram();
+  ResetProgramState();
   RunMachine(user, MachineConfig{}, DaltroveMain);
   EXPECT_EQ(user.StepsDone(), steps.size()) << user.ScreenText();
   unsetenv("SDL_VIDEODRIVER");
@@ -105,7 +106,7 @@ size_t GrabUntilShown(XServer& x, uint64_t window, const std::vector<Picture>& a
     if (fewest == 0) break;
     SleepMs(40);
   }
-  if (fewest != 0) KeepForInspection(closest, *nearest, name);
+  if (fewest != 0) FailWithPictures(closest, *nearest, name);
   return fewest;
 }
 
@@ -135,8 +136,8 @@ TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
   uint64_t window = std::stoull(found);
   RunForOutput({"xdotool", "windowfocus", "--sync", found.substr(0, found.find('\n'))}, env);
 
-  // The title box throws keys away for its first 3 s.
-  std::this_thread::sleep_until(started + std::chrono::milliseconds(3500));
+  // The title box throws keys away for its guarded seconds.
+  std::this_thread::sleep_until(started + std::chrono::milliseconds(PastTitleGuardMs));
   auto keys = [&](std::vector<std::string> names) {
     std::vector<std::string> argv{"xdotool", "key", "--delay", "80"};
     argv.insert(argv.end(), names.begin(), names.end());

@@ -11,6 +11,7 @@
 
 #include "app/Program.h"
 #include "platform/Display.h"
+#include "tests/support/Session.h"
 #include "tools/screenshots/PngPicture.h"
 
 namespace daltrove {
@@ -68,17 +69,13 @@ void UserAtWindow::End(const Frame& frame, const Ending& ending) {
 
 std::vector<Step> ToTwelveInches() {
   return {
-      {3500, "", "", nullptr, Press(SDL_SCANCODE_SPACE, ' ', " ")},
+      {PastTitleGuardMs, "", "", nullptr, Press(SDL_SCANCODE_SPACE, ' ', " ")},
       {0, "Fuel use", "", nullptr,
        Join({Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_DOWN),
              Press(SDL_SCANCODE_DOWN), Press(SDL_SCANCODE_RETURN), Press(SDL_SCANCODE_RETURN)})},
       {0, "Enter the value to convert.", "", nullptr,
        Join({Type("12"), Press(SDL_SCANCODE_RETURN)})},
   };
-}
-
-void FreshProgram() {
-  ResetProgramState();
 }
 
 SDL_Event KeyEvent(uint32_t type, SDL_Scancode scancode, SDL_Keycode keycode) {
@@ -169,7 +166,7 @@ size_t DifferingPixels(const Picture& a, const Picture& b) {
   return differing;
 }
 
-void KeepForInspection(const Picture& seen, const Picture& expected, const std::string& name) {
+void FailWithPictures(const Picture& seen, const Picture& expected, const std::string& name) {
   std::string error;
   std::string base = ::testing::TempDir() + "daltrove-" + name;
   WritePng(seen, base + "-seen.png", error);

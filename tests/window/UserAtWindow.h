@@ -57,9 +57,6 @@ class UserAtWindow final : public Host {
   bool timedOut_ = false;
 };
 
-// The program's globals as at load, as RunHeadless sets them, for a run in a window.
-void FreshProgram();
-
 // Key events as SDL reports a key pressed and released: down, the layout's text (if any)
 // right behind it, up.
 std::vector<SDL_Event> Press(SDL_Scancode scancode, SDL_Keycode keycode = 0,
@@ -81,7 +78,8 @@ Picture Framed(const Frame& frame, BlinkPhase phase, int width, int height, int 
                int y);
 // Pixels that differ (all of them when the sizes differ).
 size_t DifferingPixels(const Picture& a, const Picture& b);
-// On a difference: both pictures written as PNGs into the test's temporary folder.
-void KeepForInspection(const Picture& seen, const Picture& expected, const std::string& name);
+// Fails the test, saying how many pixels differ, and writes both pictures as PNGs into
+// the test's temporary folder to be looked at.
+void FailWithPictures(const Picture& seen, const Picture& expected, const std::string& name);
 
 }  // namespace daltrove

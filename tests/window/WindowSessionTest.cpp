@@ -47,13 +47,13 @@ void ExpectShows(WindowHost& host, const RunResult& headless, int scale, int x, 
                  const std::string& name) {
   Picture seen = WindowPicture(host.Window());
   Picture expected = Framed(FrameOf(headless), host.Phase(), seen.width, seen.height, scale, x, y);
-  if (DifferingPixels(seen, expected) != 0) KeepForInspection(seen, expected, name);
+  if (DifferingPixels(seen, expected) != 0) FailWithPictures(seen, expected, name);
 }
 
 // Closes the title box, opens Length's fourth pair (inches and centimetres), Imperial to
 // Metric, and converts 12.
 const Script Conversion = Script{}
-                              .At(3500)
+                              .At(PastTitleGuardMs)
                               .Key(' ')
                               .Key(Enter)
                               .Keys({Down, Down, Down, Enter})
@@ -111,7 +111,7 @@ TEST(WindowSession, AConversionHelpEndedByShiftAloneAndALargerWindow) {
       });
   UserAtWindow user(*host, steps);
   MachineConfig config;
-  FreshProgram();
+  ResetProgramState();
   int status = RunMachine(user, config, DaltroveMain);
   EXPECT_FALSE(user.TimedOut()) << "stuck after " << user.StepsDone() << " steps on:\n"
                                 << user.ScreenText();
@@ -152,7 +152,7 @@ TEST(WindowSession, AFatalErrorsBoxStaysUntilAKeyOrTheCloseButton) {
     };
     MachineConfig config;
     config.failAllocation = 1;
-    FreshProgram();
+    ResetProgramState();
     int status = RunMachine(user, config, DaltroveMain);
     uint64_t heldUs = host->NowUs() - endStartUs;
     EXPECT_EQ(status, failed.status);
