@@ -80,7 +80,7 @@ constexpr uint8_t BackdropChar = 176;  // light shade
 
 Text CommandTail() {
   uint8_t length = PeekByte(ProgramPrefixSeg, CommandTailOffset);
-  if (length > 127) length = 127;
+  if (length > CommandTailChars) length = CommandTailChars;
   const auto* chars =
       reinterpret_cast<const char*>(MemoryAt(ProgramPrefixSeg, CommandTailOffset + 1));
   return Text(chars, length);
