@@ -18,10 +18,11 @@ SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
 def styled_rows(text):
-    """capture-pane -e output as rows of (character, style) cells."""
+    """capture-pane -e output as rows of (character, style) cells. tmux writes an SGR only
+    where the style changes, so a style goes on from one line to the next."""
     rows = []
+    style = {"fg": None, "bg": None, "bold": False, "underline": False, "reverse": False}
     for line in text.split("\n"):
-        style = {"fg": None, "bg": None, "bold": False, "underline": False, "reverse": False}
         cells = []
         pos = 0
         for match in SGR.finditer(line):
