@@ -20,15 +20,16 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
 
-import ptydrive  # noqa: E402
+import ptydriver  # noqa: E402
 import window_idle  # noqa: E402
-from ptydrive import Pty  # noqa: E402
-from vtscreen import Screen, strict_update_bytes  # noqa: E402
+from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
+from ptydriver import Pty  # noqa: E402
+from vtmodel import Screen, strict_update_bytes  # noqa: E402
 
 IDLE_S = 10.0
-TITLE_GUARD_S = 3.5  # keys in the title box's first 3 s are thrown away
 MOVES = 20
 LATENCY_KEYS = 500  # samples per kind of key
 LATENCY_SETTLE_S = 0.015  # every answer here is one write: a shorter quiet ends it
@@ -67,7 +68,7 @@ def dialog_input_argv():
 
 
 def title_shown(screen):
-    return "Daltrove" in screen.text(10)
+    return "Daltrove" in screen.line(10)
 
 
 def dialog_shown(screen):
@@ -91,7 +92,7 @@ def expect(p, text, where):
     """Stops the run unless the screen shows text: a figure of the wrong screen is worse
     than none."""
     if not p.screen.contains(text):
-        rows = "\n".join(p.screen.text(r) for r in range(p.screen.rows))
+        rows = p.screen.text()
         p.kill()
         raise SessionError("%s: %r is not on the screen:\n%s" % (where, text, rows))
 
@@ -101,10 +102,10 @@ def start(argv, predicate, settle, env=None, timeout=10.0):
     bytes and strict limit."""
     p = Pty(argv, settle=settle, env=env)
     blank = Screen(p.screen.columns, p.screen.rows).snapshot()
-    burst = p.wait_for(predicate, timeout=timeout)
+    burst = p.wait_frame(predicate, timeout=timeout)
     if burst is None:
         p.kill()
-        rows = "\n".join(p.screen.text(r) for r in range(p.screen.rows))
+        rows = p.screen.text()
         raise SessionError("%s drew no first frame; the screen:\n%s" % (argv[0], rows))
     strict = strict_update_bytes(blank, p.screen.snapshot(), p.screen.repeats)
     first = {"key": "start", "group": "full repaint", "bytes": p.total_bytes,
@@ -135,7 +136,7 @@ def our_session(ours, settle, env, steps=False):
     """Start, skip the title, open a pull-down, move the highlight 20 times, open a
     dialog, convert 5 values, help and back, Esc; the keys' records and the figures."""
     p, first = start([ours], title_shown, settle, env)
-    sleep_until(p, p.started_at + TITLE_GUARD_S)
+    sleep_until(p, p.started_at + PAST_TITLE_GUARD_S)
     keys = [first]
 
     def press(name, group):
@@ -231,7 +232,7 @@ def split_typed(names, latencies):
 
 def our_latency(ours):
     p, _ = start([ours], title_shown, LATENCY_SETTLE_S)
-    sleep_until(p, p.started_at + TITLE_GUARD_S)
+    sleep_until(p, p.started_at + PAST_TITLE_GUARD_S)
     p.press("Space")
     expect(p, "Fuel use", "after the title")
     p.press("Enter")
@@ -264,7 +265,7 @@ def echo_latency(echo):
     """The floor: a program that answers each key with one write of it."""
     p, _ = start([echo], lambda s: s.contains("ready"), LATENCY_SETTLE_S)
     out = {"move": timed(p, ["Down"] * LATENCY_KEYS), "type": timed(p, ["1"] * LATENCY_KEYS)}
-    os.write(p.fd, b"q")
+    p.send(b"q")
     p.finish()
     return out
 
@@ -306,7 +307,7 @@ def counted(tool, argv, predicate, script):
     out = os.path.join(tempfile.mkdtemp(), "count")
     try:
         p = Pty(wrap(out) + argv, settle=settle)
-        if p.wait_for(predicate, timeout=60.0) is None:
+        if p.wait_frame(predicate, timeout=60.0) is None:
             p.kill()
             raise SessionError("%s under %s drew no first frame" % (argv[0], tool))
         script(p)
@@ -320,7 +321,7 @@ def our_counts(ours, tool):
     """Per key, from sessions that differ only in EXTRA_KEYS moves or typed characters."""
     def script(n_moves, n_typed):
         def play(p):
-            sleep_until(p, p.started_at + TITLE_GUARD_S + 1.0)
+            sleep_until(p, p.started_at + PAST_TITLE_GUARD_S + 1.0)
             for key in ["Space", "Enter"] + ["Down"] * n_moves + ["Enter", "Enter"]:
                 p.press(key, first_timeout=5.0, model=False)
             for key in "1234567890"[:n_typed % 10] + "1" * (n_typed - n_typed % 10):
@@ -363,7 +364,7 @@ def our_idle(ours, settle):
     """Processor time and wake-ups over IDLE_S of waiting on every screen that waits."""
     p, _ = start([ours], title_shown, settle)
     out = {"title box": p.idle(IDLE_S)}
-    sleep_until(p, p.started_at + TITLE_GUARD_S)
+    sleep_until(p, p.started_at + PAST_TITLE_GUARD_S)
     p.press("Space")
     expect(p, "Fuel use", "the bar")
     out["bar"] = p.idle(IDLE_S)
@@ -385,7 +386,7 @@ def our_idle(ours, settle):
     p.press("Enter")
     p.press("F10")
     # It blinks: the text shows in one phase of two.
-    p.wait_for(lambda screen: screen.contains("Warning, last result too long"), timeout=1.0)
+    p.wait_frame(lambda screen: screen.contains("Warning, last result too long"), timeout=1.0)
     expect(p, "Warning, last result too long", "the F10 warning")
     out["F10 warning (blinks)"] = p.idle(IDLE_S)
     for _ in range(5):
@@ -408,8 +409,8 @@ def dialog_idle(settle):
 def startups(argv, predicate, settle):
     times = []
     for _ in range(STARTS):
-        seconds, p = ptydrive.startup(argv, predicate, settle=settle)
-        p.kill()
+        seconds, p = ptydriver.startup(argv, predicate, settle=settle)
+        p.close()
         if seconds is not None:
             times.append(seconds)
     return times
@@ -662,7 +663,7 @@ def main():
     ours = args.ours
     echo = os.path.join(args.floors, "key_echo")
     floor = os.path.join(args.floors, "tty_floor")
-    res = {"size": "%dx%d" % (ptydrive.COLUMNS, ptydrive.ROWS), "settle_ms": args.settle_ms,
+    res = {"size": "%dx%d" % (ptydriver.COLUMNS, ptydriver.ROWS), "settle_ms": args.settle_ms,
            "machine": platform.machine(), "cpus": os.cpu_count(), "notes": [], "bytes": {}}
     res["load_before"] = os.getloadavg()
 

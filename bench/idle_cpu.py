@@ -2,10 +2,13 @@
 """Idle processor time of the terminal host, measured in tmux: the program waits in the
 title box, on the category bar, on the help screen, on the About screen and in the entry
 field, and the probe waits with a blinking word on its screen. For each, the kernel's run
-time of the process over the window (/proc/PID/schedstat, nanoseconds; utime + stime of
-/proc/PID/stat in clock ticks beside it) and its context switches.
+time of the process's threads over the window (/proc/PID/task/*/schedstat, nanoseconds;
+utime + stime of /proc/PID/stat in clock ticks beside it) and its context switches.
 
-    bench/idle_cpu.py --daltrove build/daltrove --probe build/tests/terminal/terminal_probe
+    bench/idle_cpu.py --daltrove build/daltrove --probe build-test/tests/terminal/terminal_probe
+
+(`make build` makes build/daltrove; the probe is a program of the tests, which the test
+build, `make test-build`, makes.)
 """
 
 import argparse
@@ -13,31 +16,21 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "terminal"))
-import tmux_test  # noqa: E402  (the tmux pane and run helpers of the end-to-end tests)
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+
+from ptydriver import process_cpu  # noqa: E402
+from tmuxpane import Pane, Run  # noqa: E402
 
 WINDOW_S = 10.0
 
 
-def sample(pid):
-    with open("/proc/%d/schedstat" % pid) as f:
-        run_ns = int(f.read().split()[0])
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = int(fields[11]) + int(fields[12])  # utime, stime
-    switches = 0
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                switches += int(line.split()[1])
-    return run_ns, ticks, switches
-
-
 def measure(pid, seconds=WINDOW_S):
     start = time.monotonic()
-    before = sample(pid)
+    before = process_cpu(pid)
     time.sleep(seconds)
-    after = sample(pid)
+    after = process_cpu(pid)
     elapsed = time.monotonic() - start
     run_ms = (after[0] - before[0]) / 1e6
     return {"seconds": elapsed, "cpu_ms": run_ms, "percent": 100.0 * run_ms / (elapsed * 1000),
@@ -51,9 +44,9 @@ def main():
     parser.add_argument("--colorterm", default="truecolor")
     args = parser.parse_args()
     results = []
-    pane = tmux_test.Pane({"COLORTERM": args.colorterm})
+    pane = Pane({"COLORTERM": args.colorterm})
     try:
-        run = tmux_test.Run(pane, os.path.abspath(args.daltrove))
+        run = Run(pane, os.path.abspath(args.daltrove))
         pane.wait_for("Daltrove", what="the title box")
         pid = run.pid()
         results.append(("title box (12000 steps of 1 ms), 8 s", measure(pid, 8.0)))
@@ -82,9 +75,9 @@ def main():
         pane.wait_for(lambda s: "STATUS=" in s, what="the end")
     finally:
         pane.close()
-    pane = tmux_test.Pane({"COLORTERM": args.colorterm})
+    pane = Pane({"COLORTERM": args.colorterm})
     try:
-        run = tmux_test.Run(pane, os.path.abspath(args.probe))
+        run = Run(pane, os.path.abspath(args.probe))
         pane.wait_for("PROBE READY")
         results.append(("probe with a blinking word", measure(run.pid())))
         pane.keys("Escape")

@@ -2,7 +2,7 @@
 the window waits on the category bar (nothing blinks) and in the entry field (the
 cursor blinks, 8 frames on and 8 off), xterm waits with a steady and with a blinking
 cursor. Keys are typed with xdotool; the figures are the kernel's run time and context
-switches of all the program's threads over the window (ptydrive.process_cpu).
+switches of all the program's threads over the window (ptydriver.process_cpu).
 
     python3 bench/window_idle.py --window build-bench/daltrove-window
 """
@@ -14,14 +14,15 @@ import subprocess
 import sys
 import time
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
 
-from ptydrive import process_cpu  # noqa: E402
+from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
+from ptydriver import process_cpu  # noqa: E402
 
 IDLE_S = 10.0
 SETTLE_S = 0.5
-TITLE_GUARD_S = 3.5  # keys in the title box's first 3 s are thrown away
 CURSOR_CHANGE_S = 8 / 60.0  # the PC's cursor changes phase every 8 frames
 
 
@@ -69,7 +70,7 @@ def start(x, argv, name):
 def ours(x, binary):
     proc, _ = start(x, [binary], "^Daltrove$")
     started = time.monotonic()
-    time.sleep(max(0.0, started + TITLE_GUARD_S - time.monotonic()))
+    time.sleep(max(0.0, started + PAST_TITLE_GUARD_S - time.monotonic()))
     x.xdotool("key", "space")
     time.sleep(SETTLE_S)
     out = {"bar": idle(proc.pid)}

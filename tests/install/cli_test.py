@@ -11,15 +11,17 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal"))
-import tmux_test  # noqa: E402  (the shared tmux harness)
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from tmuxpane import Pane, Run  # noqa: E402
 
 DALTROVE = None
 
 
 class HelpAndVersionTests(unittest.TestCase):
     def setUp(self):
-        self.pane = tmux_test.Pane()
+        self.pane = Pane()
         self.log = os.path.join(self.pane.dir, "pane-output")
         # Everything the pane's programs write to the terminal, as bytes.
         self.pane.tmux("pipe-pane", "-t", "t", "cat > %s" % self.log)
@@ -31,7 +33,7 @@ class HelpAndVersionTests(unittest.TestCase):
         """Runs the program with args from the shell, its standard output to a file; the
         lines it printed there."""
         out = os.path.join(self.pane.dir, "stdout")
-        run = tmux_test.Run(self.pane, DALTROVE, list(args) + [">", out])
+        run = Run(self.pane, DALTROVE, list(args) + [">", out])
         run.finish(self, 0)
         with open(self.log, "rb") as f:
             sent = f.read()
@@ -56,7 +58,7 @@ class HelpAndVersionTests(unittest.TestCase):
         self.assertRegex(lines[0].strip(), r"^daltrove \d+\.\d+\w*$")
 
     def test_other_arguments_start_the_program(self):
-        run = tmux_test.Run(self.pane, DALTROVE, ["FOO/C"])
+        run = Run(self.pane, DALTROVE, ["FOO/C"])
         self.pane.wait_for(lambda s: "Daltrove" in s and "Usage" not in s, what="the title box")
         self.assertIn("alternate 1", self.pane.modes())
         os.kill(run.pid(), 15)

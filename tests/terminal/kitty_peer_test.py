@@ -10,21 +10,17 @@ with the whole program: title, bar, F1 (help), Shift alone (help goes), Esc (the
 Shift not ended the wait, that Esc would only close the help screen and the program would
 not end.
 
-The same peer, following the main and alternate screens and the modes, checks what a run
+The same peer, following the main and alternate screens and the modes (the terminal model
+is tests/support/vtmodel.py, the driver tests/support/ptydriver.py), checks what a run
 leaves on the terminal: after every signal that ends a process, after a stop while output
 is blocked, at start-up with too little memory and in a terminal that cannot place the
 cursor; and, as a terminal that shows bytes as Latin-1, the 7-bit form of the glyphs.
 """
 
 import argparse
-import codecs
-import fcntl
 import os
-import pty
 import re
-import select
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -32,14 +28,19 @@ import termios
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
+from ptydriver import Pty  # noqa: E402
+from vtmodel import Screen  # noqa: E402
+
 DALTROVE = None
 PROBE = None
 
-QUERY = b"\x1b[?u"
 DEVICE_ATTRIBUTES = b"\x1b[c"
 PUSH = b"\x1b[>31u"
 POP = b"\x1b[<u"
-TITLE_GUARD_S = 3.5
 
 SHIFT_DOWN = b"\x1b[57441u"
 SHIFT_UP = b"\x1b[57441;2:3u"
@@ -52,306 +53,54 @@ def press(code, mods=b"1", final=b"u"):
     return b"\x1b[%s;%s%s\x1b[%s;%s:3%s" % (code, mods, final, code, mods, final)
 
 
-class Screen:
-    """Just enough of a terminal to follow what the program draws and the state it leaves:
-    cursor moves (to a place, along the row, to a row below), clears, erased and repeated
-    characters and text on the main and the alternate screen, the DEC special graphics
-    set, the modes it sets (autowrap, cursor, focus reports), the kitty flags stack, and
-    the answer to a request for the cursor position. Every other sequence is
-    passed over. Text is UTF-8, or, for a terminal that does not decode it, one Latin-1
-    character a byte, where 80h-9Fh are C1 controls (counted, never drawn)."""
-
-    def __init__(self, columns=80, rows=25, encoding="utf-8"):
-        self.columns, self.rows = columns, rows
-        self.main = self.blank()
-        self.cells = self.main
-        self.row = self.column = 0
-        self.saved = (0, 0)
-        self.modes = {7: True, 25: True, 1004: False, 1049: False}
-        self.kitty_depth = 0  # flags pushed and not popped
-        self.graphics = False  # G0 is the DEC special graphics set
-        self.last = " "  # the last character drawn, for REP
-        self.main_glyphs = 0  # characters written on the main screen
-        self.c1_controls = 0  # bytes 80h-9Fh met where bytes are characters
-        self.replies = b""  # answers to requests, for the peer to send
-        self.decoder = codecs.getincrementaldecoder(encoding)("replace")
-        self.pending = ""
-
-    def blank(self):
-        return [[" "] * self.columns for _ in range(self.rows)]
-
-    def state(self):
-        """The modes and the kitty flags stack, as the program leaves them."""
-        return {"autowrap": self.modes[7], "cursor": self.modes[25], "focus": self.modes[1004],
-                "alternate": self.modes[1049], "kitty": self.kitty_depth,
-                "graphics": self.graphics}
-
-    def feed(self, data):
-        text = self.pending + self.decoder.decode(data)
-        self.pending = ""
-        i = 0
-        while i < len(text):
-            ch = text[i]
-            if ch == "\x1b":
-                match = SEQUENCE.match(text, i)
-                if not match:
-                    self.pending = text[i:]
-                    return
-                self.control(match.group(0))
-                i = match.end()
-                continue
-            if ch == "\r":
-                self.column = 0
-            elif ch == "\n":
-                self.row = min(self.row + 1, self.rows - 1)
-            elif "\x80" <= ch <= "\x9f":
-                self.c1_controls += 1
-            elif ch >= " " and self.column < self.columns:
-                if self.graphics:
-                    ch = DEC_GRAPHICS.get(ch, ch)
-                self.put(ch)
-            i += 1
-
-    def put(self, ch):
-        self.cells[self.row][self.column] = ch
-        self.last = ch
-        self.column += 1
-        if self.cells is self.main:
-            self.main_glyphs += 1
-
-    def control(self, sequence):
-        if sequence in ("\x1b(0", "\x1b(B"):
-            self.graphics = sequence == "\x1b(0"
-        if not sequence.startswith("\x1b["):
-            return
-        final, params = sequence[-1], sequence[2:-1]
-        if final == "H" and not params.startswith(("?", ">", "<", "=")):
-            parts = (params.split(";") + ["", ""])[:2]
-            self.row = min(self.rows, max(1, int(parts[0] or 1))) - 1
-            self.column = min(self.columns, max(1, int(parts[1] or 1))) - 1
-        elif final == "J" and params == "2":
-            self.cells[:] = self.blank()
-        elif final in "CDE" and (params.isdigit() or params == ""):
-            n = int(params or 1)
-            if final == "C":
-                self.column = min(self.columns - 1, self.column + n)
-            elif final == "D":
-                self.column = max(0, self.column - n)
-            else:
-                self.row, self.column = min(self.rows - 1, self.row + n), 0
-        elif final == "X" and (params.isdigit() or params == ""):
-            row = self.cells[self.row]
-            for x in range(self.column, min(self.columns, self.column + int(params or 1))):
-                row[x] = " "
-        elif final == "b" and (params.isdigit() or params == ""):
-            for _ in range(int(params or 1)):
-                if self.column < self.columns:
-                    self.put(self.last)
-        elif final == "n" and params == "6":
-            self.replies += b"\x1b[%d;%dR" % (self.row + 1, self.column + 1)
-        elif final in "hl" and params.startswith("?"):
-            for mode in params[1:].split(";"):
-                self.set_mode(int(mode or 0), final == "h")
-        elif final == "u" and params.startswith(">"):
-            self.kitty_depth += 1
-        elif final == "u" and params.startswith("<"):
-            self.kitty_depth = max(0, self.kitty_depth - int(params[1:] or 1))
-
-    def set_mode(self, mode, on):
-        if mode == 1049 and on != self.modes[1049]:
-            if on:
-                self.saved = (self.row, self.column)
-                self.cells = self.blank()
-            else:
-                self.cells = self.main
-                self.row, self.column = self.saved
-        if mode in self.modes:
-            self.modes[mode] = on
-
-    def text(self, cells=None):
-        return "\n".join("".join(row).rstrip() for row in cells or self.cells)
-
-
-# An escape sequence: CSI, OSC, a character-set designation, or ESC and one character.
-SEQUENCE = re.compile(r"\x1b(\[[0-?]*[ -/]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\)|[()*+].|[^\[\]()*+])")
-
 # What a run leaves: the terminal's modes as they were before it.
 GIVEN_BACK = {"autowrap": True, "cursor": True, "focus": False, "alternate": False, "kitty": 0,
               "graphics": False}
 
-# The DEC special graphics set: what its 5Fh-7Eh show.
-DEC_GRAPHICS = dict(zip("_`abcdefghijklmnopqrstuvwxyz{|}~",
-                        " \u25c6\u2592\u2409\u240c\u240d\u240a\u00b0\u00b1\u2424\u240b"
-                        "\u2518\u2510\u250c\u2514\u253c\u23ba\u23bb\u2500\u23bc\u23bd"
-                        "\u251c\u2524\u2534\u252c\u2502\u2264\u2265\u03c0\u2260\u00a3\u00b7"))
 
-
-class Peer:
-    """The program on a pseudo-terminal of 80 x 25 whose other end is this script."""
-
-    def __init__(self, program, answer_kitty=True, ignore_hangup=False, encoding="utf-8",
-                 locale="C.UTF-8"):
-        self.output = b""
-        self.screen = Screen(encoding=encoding)
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            # Python ignores SIGPIPE and SIGXFSZ; the program gets them as a shell gives them.
-            for sig in (signal.SIGPIPE, signal.SIGXFSZ):
-                signal.signal(sig, signal.SIG_DFL)
-            if ignore_hangup:
-                signal.signal(signal.SIGHUP, signal.SIG_IGN)
-            env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-kitty",
-                   "COLORTERM": "truecolor"}
-            if locale:
-                env["LC_ALL"] = locale
-            os.execve(program, [program], env)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.started = time.monotonic()
-        self.wait_for(DEVICE_ATTRIBUTES, what="the start-up query")
-        answer = (b"\x1b[?0u" if answer_kitty else b"") + self.screen.replies + b"\x1b[?62;22c"
-        self.screen.replies = b""
-        os.write(self.fd, answer)
-
-    def read(self, timeout):
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        if not ready:
-            return False
-        try:
-            chunk = os.read(self.fd, 65536)
-        except OSError:
-            chunk = b""
-        if not chunk:
-            raise EOFError
-        self.output += chunk
-        self.screen.feed(chunk)
-        return True
-
-    def wait_for(self, needle, since=0, timeout=10.0, what=None):
-        """Reads until needle (bytes or a pattern) is in the output after offset since."""
-        deadline = time.monotonic() + timeout
-        while True:
-            found = (re.search(needle, self.output[since:]) if isinstance(needle, re.Pattern)
-                     else needle in self.output[since:])
-            if found:
-                return
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %s; last output: %r"
-                                     % (what or needle, self.output[-400:]))
-            try:
-                self.read(0.05)
-            except EOFError:
-                raise AssertionError("the program ended waiting for %s" % (what or needle))
-
-    def wait_screen(self, text, timeout=10.0):
-        """Reads until the screen shows text."""
-        deadline = time.monotonic() + timeout
-        while text not in self.screen.text():
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %r on the screen:\n%s"
-                                     % (text, self.screen.text()))
-            try:
-                self.read(0.05)
-            except EOFError:
-                raise AssertionError("the program ended waiting for %r" % text)
-
-    def settle(self, quiet=0.3):
-        """Reads until the program has been quiet for a while."""
-        while True:
-            try:
-                if not self.read(quiet):
-                    return
-            except EOFError:
-                return
-
-    def send(self, data):
-        os.write(self.fd, data)
-
-    def exit_status(self, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                if self.fd >= 0:
-                    self.read(0.05)
-                else:
-                    time.sleep(0.05)
-            except EOFError:
-                pass
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
-            if pid == self.pid:
-                self.pid = 0
-                return os.waitstatus_to_exitcode(status)
-        return None
-
-    def open_terminal(self):
-        """The program's side of the pseudo-terminal, opened once more."""
-        # Linux's TIOCGPTN, _IOR('T', 0x30, unsigned int): the pty's number.
-        tiocgptn = getattr(termios, "TIOCGPTN", 0x80045430)
-        number = struct.unpack("I", fcntl.ioctl(self.fd, tiocgptn, b"\0" * 4))[0]
-        return os.open("/dev/pts/%d" % number, os.O_RDWR | os.O_NOCTTY)
-
-    def wait_stopped(self, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            pid, status = os.waitpid(self.pid, os.WUNTRACED | os.WNOHANG)
-            if pid == self.pid and os.WIFSTOPPED(status):
-                return True
-            time.sleep(0.02)
-        return False
-
-    def hang_up(self):
-        """Closes the terminal's other end, as a closed terminal window does."""
-        os.close(self.fd)
-        self.fd = -1
-
-    def close(self):
-        if self.fd >= 0:
-            os.close(self.fd)
-        if self.pid:
-            os.kill(self.pid, signal.SIGKILL)
-            os.waitpid(self.pid, 0)
+def start_peer(program, answer_kitty=True, ignore_hangup=False, encoding="utf-8",
+               locale="C.UTF-8"):
+    """The program on a pseudo-terminal of 80 x 25 whose other end is this script: a
+    terminal that repeats any glyph, shows bytes as the encoding given and, when
+    answer_kitty, answers the kitty keyboard protocol's query. Returns once the program
+    has asked its start-up questions (the answers go as they are asked)."""
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-kitty",
+           "COLORTERM": "truecolor"}
+    if locale:
+        env["LC_ALL"] = locale
+    screen = Screen(repeats="any", encoding=encoding, kitty=answer_kitty)
+    peer = Pty([program], environment=env, screen=screen, ignore_hangup=ignore_hangup)
+    peer.wait_output(DEVICE_ATTRIBUTES, what="the start-up query")
+    return peer
 
 
 def run_once(program, shows, env=None, kilobytes=None):
     """Runs the program on a pseudo-terminal, under ulimit -v when kilobytes are given,
     answering its start-up query; kills it once the screen shows the text given. Gives
     (status, output, screen, settings after the run); the status is None when it ran."""
-    screen = Screen()
-    pid, fd = pty.fork()
-    if pid == 0:
-        base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
-                "LC_ALL": "C.UTF-8"}
-        limit = "ulimit -v %d; " % kilobytes if kilobytes else ""
-        os.execve("/bin/sh", ["sh", "-c", limit + 'exec "$0"', program], {**base, **(env or {})})
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    output = b""
-    ran = False
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], 0.05)
-        chunk = b""
-        if ready:
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                pass
-            output += chunk
-            screen.feed(chunk)
-            if DEVICE_ATTRIBUTES in chunk:
-                os.write(fd, screen.replies + b"\x1b[?62;22c")
-                screen.replies = b""
-            if shows in screen.text():
+    environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
+                   "LC_ALL": "C.UTF-8", **(env or {})}
+    limit = "ulimit -v %d; " % kilobytes if kilobytes else ""
+    run = Pty(["/bin/sh", "-c", limit + 'exec "$0"', program], environment=environment,
+              screen=Screen(repeats="any"))
+    try:
+        ran = False
+        deadline = time.monotonic() + 10
+        while run.exit_status(timeout=0) is None:
+            if shows in run.screen.text():
                 ran = True
-                os.kill(pid, signal.SIGKILL)
-        if ran or not chunk:
-            done, status = os.waitpid(pid, 0 if ran else os.WNOHANG)
-            if done:
-                break
-    else:
-        os.kill(pid, signal.SIGKILL)
-        _, status = os.waitpid(pid, 0)
-    settings = termios.tcgetattr(fd)
-    os.close(fd)
-    return None if ran else os.waitstatus_to_exitcode(status), output, screen, settings
+                run.kill()
+            elif time.monotonic() > deadline:
+                run.kill()
+            else:
+                try:
+                    run.read(0.05)
+                except EOFError:
+                    time.sleep(0.02)
+        settings = termios.tcgetattr(run.fd)
+    finally:
+        run.close()
+    return None if ran else run.status, bytes(run.output), run.screen, settings
 
 
 def fresh_pty_settings():
@@ -397,9 +146,9 @@ def signal_name(sig):
 class KittyPeerTests(unittest.TestCase):
 
     def test_probe_sees_modifier_presses_and_releases_as_flag_bytes(self):
-        peer = Peer(PROBE)
+        peer = start_peer(PROBE)
         try:
-            peer.wait_for(PUSH, what="the keyboard flags pushed")
+            peer.wait_output(PUSH, what="the keyboard flags pushed")
             peer.wait_screen("FLAGS 0000")
             for keys, flags in ((SHIFT_DOWN, "FLAGS 0002"), (CTRL_DOWN, "FLAGS 0106"),
                                 (SHIFT_UP, "FLAGS 0104"), (CTRL_UP, "FLAGS 0000")):
@@ -421,7 +170,7 @@ class KittyPeerTests(unittest.TestCase):
             peer.close()
 
     def test_without_kitty_nothing_is_pushed(self):
-        peer = Peer(PROBE, answer_kitty=False)
+        peer = start_peer(PROBE, answer_kitty=False)
         try:
             peer.wait_screen("PROBE READY")
             peer.send(b"\x1b")
@@ -434,7 +183,7 @@ class KittyPeerTests(unittest.TestCase):
     def test_a_closed_terminal_ends_the_program(self):
         for ignore_hangup, status in ((False, -signal.SIGHUP), (True, 1)):
             with self.subTest(ignore_hangup=ignore_hangup):
-                peer = Peer(PROBE, ignore_hangup=ignore_hangup)
+                peer = start_peer(PROBE, ignore_hangup=ignore_hangup)
                 try:
                     peer.wait_screen("PROBE READY")
                     peer.hang_up()
@@ -449,7 +198,7 @@ class KittyPeerTests(unittest.TestCase):
         fresh = fresh_pty_settings()
         for sig in ending_signals():
             with self.subTest(signal_name(sig)):
-                peer = Peer(PROBE)
+                peer = start_peer(PROBE)
                 try:
                     peer.wait_screen("PROBE READY")
                     os.kill(peer.pid, sig)
@@ -466,7 +215,7 @@ class KittyPeerTests(unittest.TestCase):
         # end must write the error box and the restore sequence.
         for keys in (b"abcdeghi", b"f"):
             with self.subTest(keys=keys):
-                peer = Peer(PROBE, answer_kitty=False)
+                peer = start_peer(PROBE, answer_kitty=False)
                 slave = -1
                 try:
                     peer.wait_screen("PROBE READY")
@@ -486,7 +235,7 @@ class KittyPeerTests(unittest.TestCase):
         # A frame is blocked in write() when the stop comes; the stop gives the terminal
         # back and output resumes. The rest of that frame must not follow on the main
         # screen once the program goes on: the resume redraws on the alternate one.
-        peer = Peer(PROBE, answer_kitty=False)
+        peer = start_peer(PROBE, answer_kitty=False)
         slave = -1
         try:
             peer.wait_screen("PROBE READY")
@@ -498,7 +247,7 @@ class KittyPeerTests(unittest.TestCase):
             time.sleep(0.1)
             termios.tcflow(slave, termios.TCOON)  # while the stop still writes its restore
             self.assertTrue(peer.wait_stopped())
-            peer.settle()
+            peer.until_quiet()
             self.assertFalse(peer.screen.state()["alternate"], "the stop gave the screen back")
             os.kill(peer.pid, signal.SIGCONT)
             peer.wait_screen("KEY 1 61 1E")
@@ -579,7 +328,7 @@ class KittyPeerTests(unittest.TestCase):
                           "\u2592\u2592\u2592#" + "\u23ba" * 72 + "#"))
         for encoding, locale, program, ready, row, text in cases:
             with self.subTest(encoding=encoding, program=os.path.basename(program)):
-                peer = Peer(program, answer_kitty=False, encoding=encoding, locale=locale)
+                peer = start_peer(program, answer_kitty=False, encoding=encoding, locale=locale)
                 try:
                     peer.wait_screen(ready)
                     peer.wait_screen(text)
@@ -601,19 +350,19 @@ class KittyPeerTests(unittest.TestCase):
     def test_shift_alone_ends_the_help_screens_wait(self):
         if not DALTROVE:
             self.skipTest("no --daltrove given")
-        peer = Peer(DALTROVE)
+        peer = start_peer(DALTROVE)
         try:
-            peer.wait_for(PUSH, what="the keyboard flags pushed")
+            peer.wait_output(PUSH, what="the keyboard flags pushed")
             peer.wait_screen("Daltrove")
-            time.sleep(max(0.0, TITLE_GUARD_S - (time.monotonic() - peer.started)))
+            time.sleep(max(0.0, PAST_TITLE_GUARD_S - (time.monotonic() - peer.started_at)))
             peer.send(press(b"32"))
             peer.wait_screen("Length")
-            peer.settle()
+            peer.until_quiet()
             peer.send(press(b"1", final=b"P"))  # F1
             peer.wait_screen("Navigate the menus.")
-            peer.settle()
+            peer.until_quiet()
             peer.send(SHIFT_DOWN + SHIFT_UP)
-            peer.settle()
+            peer.until_quiet()
             self.assertNotIn("Navigate the menus.", peer.screen.text())
             mark = len(peer.output)
             peer.send(press(b"27"))  # Esc: on the bar it ends the program

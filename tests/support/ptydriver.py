@@ -1,5 +1,7 @@
-"""The pseudo-terminal driver: runs a program in an 80x25 pseudo-terminal as xterm does,
-types keys at it and watches what it writes.
+"""The pseudo-terminal driver of the tests and the benchmarks: runs a program in a
+pseudo-terminal whose other end is a terminal model (vtmodel.Screen), answers what the
+program asks the terminal as the model has it, types keys at it and watches what it
+writes and how it ends.
 
 End of frame: after a key the driver reads until the program has been quiet for the
 settle time (50 ms unless told); the frame that answers the key ends with the last byte
@@ -14,15 +16,14 @@ frame left until the program is quiet.
 import fcntl
 import os
 import pty
+import re
 import select
 import signal
 import struct
 import termios
 import time
 
-import re
-
-from vtscreen import Screen, changed_cells, least_update_bytes, strict_update_bytes
+from vtmodel import Screen, changed_cells, least_update_bytes, strict_update_bytes
 
 TERM = "xterm-256color"
 COLUMNS = 80
@@ -44,9 +45,25 @@ KEYS = {
 }
 CURSOR_KEYS = {"Up": "A", "Down": "B", "Right": "C", "Left": "D", "Home": "H", "End": "F"}
 
+# What a program asks the terminal at start-up: device attributes, a status or cursor
+# report, the keyboard protocol's flags, a mode.
+QUERY = re.compile(rb"\x1b\[(?:[?>]?[0-9;]*[cnu]|\?[0-9]+\$p)")
+
 
 def now():
     return time.monotonic()
+
+
+def xterm_environment(columns=COLUMNS, rows=ROWS):
+    """The environment of a program started in an xterm of the size given."""
+    return {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": os.environ.get("HOME", "/root"),
+        "TERM": TERM,
+        "LANG": "C.UTF-8",
+        "COLUMNS": str(columns),
+        "LINES": str(rows),
+    }
 
 
 class Burst:
@@ -92,29 +109,33 @@ def process_cpu(pid):
 
 
 class Pty:
-    """One program running in a pseudo-terminal of its own."""
+    """One program running in a pseudo-terminal of its own, started as a shell starts it
+    (SIGPIPE and SIGXFSZ at their default actions, which Python ignores).
 
-    def __init__(self, argv, env=None, columns=COLUMNS, rows=ROWS, settle=SETTLE_S, log=None):
-        self.settle = settle
-        self.log = log  # a bytearray that keeps every byte written, when given
-        self.screen = Screen(columns, rows)
+    environment is the program's whole environment (xterm_environment() unless given),
+    env what is added to it; screen is the terminal model (an xterm of the size given
+    unless given). Every byte the program writes is kept in output."""
+
+    def __init__(self, argv, env=None, columns=COLUMNS, rows=ROWS, settle=SETTLE_S,
+                 environment=None, screen=None, ignore_hangup=False):
+        self.settle_s = settle
+        self.screen = Screen(columns, rows) if screen is None else screen
+        self.output = bytearray()
         self.total_bytes = 0
         self.rusage = None
-        self.status = None
-        full_env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": os.environ.get("HOME", "/root"),
-            "TERM": TERM,
-            "LANG": "C.UTF-8",
-            "COLUMNS": str(columns),
-            "LINES": str(rows),
-        }
+        self.status = None  # the exit code once the program has ended (-n: signal n)
+        self.ended_output = False  # the program's side of the terminal is closed
+        full_env = dict(xterm_environment(columns, rows) if environment is None else environment)
         full_env.update(env or {})
         winsize = struct.pack("HHHH", rows, columns, 0, 0)
         self.started_at = now()
         pid, fd = pty.fork()
         if pid == 0:
             try:
+                for sig in (signal.SIGPIPE, signal.SIGXFSZ):
+                    signal.signal(sig, signal.SIG_DFL)
+                if ignore_hangup:
+                    signal.signal(signal.SIGHUP, signal.SIG_IGN)
                 fcntl.ioctl(0, termios.TIOCSWINSZ, winsize)
                 os.execvpe(argv[0], argv, full_env)
             finally:
@@ -125,63 +146,86 @@ class Pty:
 
     # --- Output ----------------------------------------------------------------------
 
-    def _read(self, timeout, burst):
-        """Reads what is there within timeout; gives False once the program has gone."""
-        try:
-            ready, _, _ = select.select([self.fd], [], [], max(0.0, timeout))
-        except InterruptedError:
-            return True
+    def take(self, timeout):
+        """The bytes that come within timeout, kept in output but not yet shown to the
+        model, with the time they came: (time, bytes), or None when none came. Raises
+        EOFError once the program's side of the terminal is closed."""
+        if self.ended_output or self.fd < 0:
+            raise EOFError
+        ready, _, _ = select.select([self.fd], [], [], max(0.0, timeout))
         if not ready:
-            return True
+            return None
         try:
             data = os.read(self.fd, 65536)
         except OSError:
             data = b""
         at = now()
         if not data:
-            return False
+            self.ended_output = True
+            raise EOFError
         self.total_bytes += len(data)
-        if self.log is not None:
-            self.log += data
+        self.output += data
+        return at, data
+
+    def show(self, data):
+        """Feeds bytes to the model and sends the program the answers to what they ask."""
+        self.screen.feed(data)
+        if self.screen.replies and self.fd >= 0:
+            try:
+                os.write(self.fd, bytes(self.screen.replies))
+            except OSError:
+                pass  # the program has gone: there is no one to answer
+            self.screen.replies.clear()
+
+    def read(self, timeout, burst=None):
+        """Reads what comes within timeout into the model (and burst); gives whether
+        anything came. Raises EOFError once the program's side is closed."""
+        got = self.take(timeout)
+        if got is None:
+            return False
+        at, data = got
         if burst is not None:
             burst.add(len(data), at)
-        self.screen.feed(data)
-        if self.screen.replies:
-            os.write(self.fd, bytes(self.screen.replies))
-            self.screen.replies.clear()
+        self.show(data)
         return True
 
     def quiet(self, burst, first_timeout=2.0, limit=15.0, settle=None):
         """Reads into burst until the program has been quiet for the settle time after
         its last byte, or first_timeout passed without a byte. Gives False when the
         program has gone."""
-        settle = self.settle if settle is None else settle
+        settle = self.settle_s if settle is None else settle
         start = now()
         while True:
             t = now()
             if burst.last_at is None:
                 wait = start + first_timeout - t
-                if wait <= 0:
-                    return True
             else:
                 wait = burst.last_at + settle - t
-                if wait <= 0:
-                    return True
-            if t - start > limit:
+            if wait <= 0 or t - start > limit:
                 return True
-            if not self._read(wait, burst):
+            try:
+                self.read(wait, burst)
+            except EOFError:
                 return False
+
+    def until_quiet(self, seconds=0.3):
+        """Reads until the program has been quiet for the given time; gives the burst."""
+        burst = Burst(now())
+        self.quiet(burst, first_timeout=seconds, settle=seconds)
+        return burst
 
     def drain(self, seconds):
         """Keeps reading for the given time (while the program idles); gives the bytes."""
         burst = Burst(now())
         end = now() + seconds
         while now() < end:
-            if not self._read(end - now(), burst):
+            try:
+                self.read(end - now(), burst)
+            except EOFError:
                 break
         return burst.nbytes
 
-    def wait_for(self, predicate, timeout=10.0):
+    def wait_frame(self, predicate, timeout=10.0):
         """Reads until predicate(screen) holds at a quiet moment; gives the burst since the
         call, or None when the time ran out or the program went away."""
         burst = Burst(now())
@@ -197,7 +241,38 @@ class Pty:
                 return burst
         return None
 
+    def wait_output(self, needle, since=0, timeout=10.0, what=None):
+        """Reads until needle (bytes or a compiled pattern) is in the output after offset
+        since; fails the test when it does not come."""
+        deadline = now() + timeout
+        while True:
+            tail = self.output[since:]
+            if needle.search(tail) if isinstance(needle, re.Pattern) else needle in tail:
+                return
+            if now() > deadline:
+                raise AssertionError("timed out waiting for %s; last output: %r"
+                                     % (what or needle, bytes(self.output[-400:])))
+            try:
+                self.read(0.05)
+            except EOFError:
+                raise AssertionError("the program ended waiting for %s" % (what or needle))
+
+    def wait_screen(self, text, timeout=10.0):
+        """Reads until the screen shows text; fails the test when it does not."""
+        deadline = now() + timeout
+        while text not in self.screen.text():
+            if now() > deadline:
+                raise AssertionError("timed out waiting for %r on the screen:\n%s"
+                                     % (text, self.screen.text()))
+            try:
+                self.read(0.05)
+            except EOFError:
+                raise AssertionError("the program ended waiting for %r" % text)
+
     # --- Input -----------------------------------------------------------------------
+
+    def send(self, data):
+        os.write(self.fd, data)
 
     def key_bytes(self, name):
         if name in CURSOR_KEYS:
@@ -241,24 +316,19 @@ class Pty:
         chunks = []
         end = sent + first_timeout
         while True:
-            wait = end - now() if not chunks else chunks[-1][0] + self.settle - now()
+            wait = end - now() if not chunks else chunks[-1][0] + self.settle_s - now()
             if wait <= 0:
                 break
-            ready, _, _ = select.select([self.fd], [], [], wait)
-            if not ready:
-                continue
             try:
-                data = os.read(self.fd, 65536)
-            except OSError:
+                got = self.take(wait)
+            except EOFError:
                 break
-            if not data:
-                break
-            chunks.append((now(), data))
+            if got is not None:
+                chunks.append(got)
         steps = []
         before = self.screen.snapshot()
         for n, (at, data) in enumerate(chunks):
-            self.total_bytes += len(data)
-            self.screen.feed(data)
+            self.show(data)
             if n > 0 and at - chunks[n - 1][0] < gap:
                 steps[-1]["bytes"] += len(data)
                 steps[-1]["at_s"] = at - sent
@@ -346,39 +416,84 @@ class Pty:
             pass
         return None
 
-    def finish(self, timeout=5.0):
-        """Waits for the program to end (killing it after timeout); gives its exit status
-        and leaves its resource usage in rusage."""
-        end = now() + timeout
-        while now() < end:
-            pid, status, rusage = os.wait4(self.pid, os.WNOHANG)
-            if pid == self.pid:
-                self.status, self.rusage = status, rusage
-                break
-            self._read(0.02, None)
-        else:
-            self.kill()
+    def _reaped(self, status, rusage):
+        self.status = os.waitstatus_to_exitcode(status)
+        self.rusage = rusage
+        self.pid = 0
+        # What it wrote before it ended is still to be read.
         try:
-            os.close(self.fd)
-        except OSError:
+            while self.fd >= 0 and self.read(0):
+                pass
+        except EOFError:
             pass
+
+    def exit_status(self, timeout=5.0):
+        """Reads while waiting for the program to end; gives its exit code (-n: ended by
+        signal n), or None when it is still running after timeout."""
+        deadline = now() + timeout
+        while self.pid:
+            pid, status, rusage = os.wait4(self.pid, os.WNOHANG)
+            if pid:
+                self._reaped(status, rusage)
+                break
+            if now() >= deadline:
+                return None
+            try:
+                self.read(0.02)
+            except EOFError:
+                time.sleep(0.02)
         return self.status
 
+    def wait_stopped(self, timeout=5.0):
+        """Whether the program stops (a stop signal) within timeout."""
+        deadline = now() + timeout
+        while self.pid and now() < deadline:
+            pid, status = os.waitpid(self.pid, os.WUNTRACED | os.WNOHANG)
+            if pid == self.pid and os.WIFSTOPPED(status):
+                return True
+            time.sleep(0.02)
+        return False
+
+    def open_terminal(self):
+        """The program's side of the pseudo-terminal, opened once more."""
+        # Linux's TIOCGPTN, _IOR('T', 0x30, unsigned int): the pty's number.
+        tiocgptn = getattr(termios, "TIOCGPTN", 0x80045430)
+        number = struct.unpack("I", fcntl.ioctl(self.fd, tiocgptn, b"\0" * 4))[0]
+        return os.open("/dev/pts/%d" % number, os.O_RDWR | os.O_NOCTTY)
+
+    def hang_up(self):
+        """Closes the terminal's other end, as a closed terminal window does."""
+        os.close(self.fd)
+        self.fd = -1
+
     def kill(self):
+        """Ends the program at once (SIGKILL) and collects it."""
+        if not self.pid:
+            return
         try:
             os.kill(self.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
-        _, self.status, self.rusage = os.wait4(self.pid, 0)
+        _, status, rusage = os.wait4(self.pid, 0)
+        self._reaped(status, rusage)
+
+    def close(self):
+        """Kills the program if it still runs, and closes the terminal."""
+        self.kill()
+        if self.fd >= 0:
+            os.close(self.fd)
+            self.fd = -1
+
+    def finish(self, timeout=5.0):
+        """Waits for the program to end (killing it after timeout) and closes the terminal;
+        gives its exit code and leaves its resource usage in rusage."""
+        self.exit_status(timeout)
+        self.close()
+        return self.status
 
     @property
     def peak_rss_kb(self):
         return None if self.rusage is None else self.rusage.ru_maxrss
-
-
-# What a program asks the terminal at start-up: device attributes, a status or cursor
-# report, the keyboard protocol's flags, a mode.
-QUERY = re.compile(rb"\x1b\[(?:[?>]?[0-9;]*[cnu]|\?[0-9]+\$p)")
 
 
 def startup(argv, predicate, env=None, settle=SETTLE_S, timeout=10.0):
@@ -397,31 +512,25 @@ def startup(argv, predicate, env=None, settle=SETTLE_S, timeout=10.0):
         if wait <= 0:
             # Quiet: the chunk after which the frame is complete, if it is.
             for at, data in chunks[parsed:]:
-                p.screen.feed(data)
+                p.show(data)
                 parsed += 1
                 if predicate(p.screen):
                     return at - p.started_at, p
             last = None
             continue
-        ready, _, _ = select.select([p.fd], [], [], wait)
-        if not ready:
-            continue
         try:
-            data = os.read(p.fd, 65536)
-        except OSError:
-            data = b""
-        at = now()
-        if not data:
+            got = p.take(wait)
+        except EOFError:
             break
+        if got is None:
+            continue
+        at, data = got
         last = at
-        chunks.append((at, data))
+        chunks.append(got)
         if QUERY.search(data):
             for _, pending in chunks[parsed:]:
-                p.screen.feed(pending)
+                p.show(pending)
             parsed = len(chunks)
-            if p.screen.replies:
-                os.write(p.fd, bytes(p.screen.replies))
-                p.screen.replies.clear()
             if predicate(p.screen):
                 return at - p.started_at, p
     return None, p

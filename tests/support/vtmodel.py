@@ -1,11 +1,15 @@
-"""A small xterm screen emulator for the benchmarks: it keeps the cells (character,
-colours, flags), the cursor and the modes that decide which bytes a key sends, so that
-the driver can see what a program drew and how many cells a key changed.
+"""The terminal model of the tests and the benchmarks: a small xterm screen emulator that
+keeps the cells (character, colours, flags) of the main and the alternate screen, the
+cursor, the modes and the kitty keyboard flags stack, and answers what a program asks a
+terminal, so that a driver can see what a program drew, what state it left the terminal
+in, and how many bytes a change of the screen needs at least.
 
 It understands what ncurses writes for TERM=xterm-256color and what a renderer for the
-same terminal writes: UTF-8 text, the DEC line-drawing set, cursor motion, erasing,
-scrolling regions, insert/delete, REP, SGR with 16, 256 and 24-bit colours, the
-alternate screen. Sequences it does not know are counted, never guessed at.
+same terminal writes: text as UTF-8 or as one Latin-1 character a byte (where bytes 80h-9Fh
+are C1 controls, counted and never drawn), the DEC line-drawing set, cursor motion,
+erasing, scrolling regions, insert/delete, REP, SGR with 16, 256 and 24-bit colours, the
+alternate screen, the kitty keyboard protocol's flags. Sequences it does not know are
+counted, never guessed at.
 """
 
 import codecs
@@ -21,14 +25,11 @@ INVISIBLE = 64
 
 DEFAULT = None  # the terminal's default colour
 
-# The DEC special graphics set, as selected by ESC ( 0.
-DEC_GRAPHICS = {
-    "`": "\u25c6", "a": "\u2592", "f": "\u00b0", "g": "\u00b1", "j": "\u2518",
-    "k": "\u2510", "l": "\u250c", "m": "\u2514", "n": "\u253c", "o": "\u23ba",
-    "p": "\u23bb", "q": "\u2500", "r": "\u23bc", "s": "\u23bd", "t": "\u251c",
-    "u": "\u2524", "v": "\u2534", "w": "\u252c", "x": "\u2502", "y": "\u2264",
-    "z": "\u2265", "{": "\u03c0", "|": "\u2260", "}": "\u00a3", "~": "\u00b7",
-}
+# The DEC special graphics set, as selected by ESC ( 0: what its 5Fh-7Eh show.
+DEC_GRAPHICS = dict(zip("_`abcdefghijklmnopqrstuvwxyz{|}~",
+                        " \u25c6\u2592\u2409\u240c\u240d\u240a\u00b0\u00b1\u2424\u240b"
+                        "\u2518\u2510\u250c\u2514\u253c\u23ba\u23bb\u2500\u23bc\u23bd"
+                        "\u251c\u2524\u2534\u252c\u2502\u2264\u2265\u03c0\u2260\u00a3\u00b7"))
 
 
 class Attr:
@@ -51,16 +52,20 @@ class Screen:
     # GNU screen). The default is the common case, and the strict limit assumes the same.
     REPEATS = ("any", "ascii", "none")
 
-    def __init__(self, columns=80, rows=25, repeats="ascii"):
+    def __init__(self, columns=80, rows=25, repeats="ascii", encoding="utf-8", kitty=False):
         assert repeats in Screen.REPEATS
         self.columns = columns
         self.rows = rows
         self.repeats = repeats
+        self.encoding = encoding  # "utf-8", or "latin-1": each byte shown as a character
+        self.kitty = kitty  # answers the kitty keyboard protocol's query, as kitty does
         self.unknown = {}  # sequence -> times seen
         self.replies = bytearray()  # answers to queries, for the driver to send back
         self.colour_forms = set()  # "16", "256", "rgb": the SGR colour forms seen
+        self.main_glyphs = 0  # characters written on the main screen
+        self.c1_controls = 0  # characters 80h-9Fh met, where they are C1 controls
         self.reset()
-        self._decoder = codecs.getincrementaldecoder("utf-8")("replace")
+        self._decoder = codecs.getincrementaldecoder(encoding)("replace")
         self._state = "ground"
         self._params = ""
         self._intermediate = ""
@@ -84,9 +89,19 @@ class Screen:
         self.app_cursor_keys = False  # DECCKM: arrows send ESC O x
         self.autowrap = True
         self.insert_mode = False
+        self.focus_reports = False  # mode 1004
+        self.kitty_flags = []  # the keyboard flags pushed and not popped, the last on top
         self.g = ["B", "B"]  # G0 and G1 designations
         self.shift = 0  # 0: G0 in use, 1: G1 (after SO)
         self.last_char = " "
+
+    def state(self):
+        """The modes, the kitty flags stack and the character set, as a program leaves
+        them. "graphics": G0, or the set in use, is the DEC special graphics set."""
+        return {"autowrap": self.autowrap, "cursor": self.cursor_visible,
+                "focus": self.focus_reports, "alternate": self.in_alt,
+                "kitty": len(self.kitty_flags),
+                "graphics": "0" in (self.g[0], self.g[self.shift])}
 
     def _blank_grid(self, attr):
         blank = (" ", attr.fg, attr.bg, 0)
@@ -104,12 +119,19 @@ class Screen:
             (None, self.attr.fg, self.attr.bg, self.attr.flags),
         )
 
-    def text(self, row):
-        """The characters of a 0-based row."""
+    def line(self, row):
+        """The characters of a 0-based row of the screen shown."""
         return "".join(cell[0] for cell in self.grid[row])
 
+    def text(self, grid=None):
+        """The screen shown, or the grid given (self.main, say), as lines without their
+        trailing blanks."""
+        rows = self.grid if grid is None else grid
+        return "\n".join("".join(cell[0] for cell in row).rstrip() for row in rows)
+
     def contains(self, needle):
-        return any(needle in self.text(r) for r in range(self.rows))
+        """Whether a row of the screen shown holds needle."""
+        return any(needle in self.line(r) for r in range(self.rows))
 
     def _note(self, what):
         self.unknown[what] = self.unknown.get(what, 0) + 1
@@ -122,6 +144,9 @@ class Screen:
 
     def _put(self, ch):
         state = self._state
+        if "\x80" <= ch <= "\x9f":
+            self.c1_controls += 1  # a C1 control: counted wherever it comes, never drawn
+            return
         if ch in "\x18\x1a" and state != "ground":
             self._state = "ground"  # CAN and SUB cancel a sequence
             return
@@ -215,6 +240,8 @@ class Screen:
         a = self.attr
         row[self.x] = (ch, a.fg, a.bg, a.flags)
         self.last_char = ch
+        if not self.in_alt:
+            self.main_glyphs += 1
         if self.x == self.columns - 1:
             self.pending_wrap = True
         else:
@@ -285,7 +312,8 @@ class Screen:
             if final == "p" and self._intermediate == "$" and self._private == "?":
                 # A mode request: xterm answers 1 for set, 2 for reset, 0 for unknown.
                 mode = nums[0] if nums else 0
-                state = {7: self.autowrap, 25: self.cursor_visible, 1: self.app_cursor_keys}
+                state = {1: self.app_cursor_keys, 7: self.autowrap, 25: self.cursor_visible,
+                         1004: self.focus_reports, 1049: self.in_alt}
                 value = 0 if mode not in state else (1 if state[mode] else 2)
                 self.replies += b"\x1b[?%d;%d$y" % (mode, value)
                 return
@@ -304,8 +332,17 @@ class Screen:
                 for n in nums:
                     self._dec_mode(n, final == "h")
             elif final == "u":
-                pass  # the kitty keyboard protocol's query: xterm does not answer it
+                # The kitty keyboard protocol's query: kitty answers with the flags on
+                # top of its stack, xterm not at all.
+                if self.kitty:
+                    flags = self.kitty_flags[-1] if self.kitty_flags else 0
+                    self.replies += b"\x1b[?%du" % flags
             else:
+                self._note(seq)
+            return
+        if final == "u" and self._private in (">", "<"):
+            self._kitty_flags(nums)
+            if not self.kitty:
                 self._note(seq)
             return
         if self._private:
@@ -399,6 +436,15 @@ class Screen:
         else:
             self._note(seq)
 
+    def _kitty_flags(self, nums):
+        """A push (CSI > flags u) or a pop (CSI < n u) of the kitty keyboard flags. The
+        stack is kept even where the terminal does not speak the protocol, so that what a
+        program pushed there shows as left behind."""
+        if self._private == ">":
+            self.kitty_flags.append((nums[0] or 0) if nums else 0)
+        else:
+            del self.kitty_flags[max(0, len(self.kitty_flags) - self._arg(nums, 0, 1)):]
+
     def _dec_mode(self, n, on):
         if n == 1:
             self.app_cursor_keys = on
@@ -419,8 +465,10 @@ class Screen:
                         self.x, self.y, attr, _ = self.saved
                         self.attr = Attr(*attr.key())
                 self.in_alt = on
-        elif n in (12, 1048, 2004, 1000, 1002, 1003, 1006, 1004, 1034, 1036, 1039, 2026):
-            pass  # cursor blink, mouse, focus, bracketed paste, meta keys, synchronized output
+        elif n == 1004:
+            self.focus_reports = on
+        elif n in (12, 1048, 2004, 1000, 1002, 1003, 1006, 1034, 1036, 1039, 2026):
+            pass  # cursor blink, mouse, bracketed paste, meta keys, synchronized output
         else:
             self._note("DEC mode %d" % n)
 
