@@ -21,8 +21,12 @@ TEST(ReadKeyCode, CharacterOrScanCodePlus128) {
     KeyPair key;
     KeyCode code;
   } cases[] = {
-      {"F1", F1, 187},          {"Enter", Enter, 13},      {"Up", Up, 200},
-      {"a", {'a', 0x1E}, 'a'},  {"Alt-A", {0, 0x1E}, 158}, {"Del", Del, 211},
+      {"F1", F1, 187},
+      {"Enter", Enter, 13},
+      {"Up", Up, 200},
+      {"a", {'a', 0x1E}, 'a'},
+      {"Alt-A", {0, 0x1E}, 158},
+      {"Del", Del, 211},
       {"Ctrl-PgUp", {0, 0x84}, 0x84},  // a scan code of 128 or more keeps its value
   };
   for (const auto& c : cases) {
