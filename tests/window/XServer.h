@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,10 @@ class XServer {
  private:
   void* display_ = nullptr;
 };
+
+// For test failures: a place as x,y and its size.
+inline void PrintTo(const XServer::Place& place, std::ostream* out) {
+  *out << place.width << "x" << place.height << " at " << place.x << "," << place.y;
+}
 
 }  // namespace daltrove
