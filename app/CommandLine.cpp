@@ -2,6 +2,10 @@
 
 #include "app/CommandLine.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "app/StartUp.h"
 #include "platform/Machine.h"
 #include "ui/Text.h"
@@ -11,6 +15,30 @@ namespace daltrove {
 const char* const DaltroveVersion = DALTROVE_VERSION;
 
 namespace {
+
+enum class Option : uint8_t { Help, Version, Convert, List, ValueOnly, Font, Scale, Aspect };
+
+// One long option.
+struct OptionSpec {
+  const char* name;  // after "--"
+  bool takesValue;   // --name VALUE or --name=VALUE
+  bool windowOnly;   // daltrove-window's alone
+  Option option;
+};
+
+// clang-format off
+constexpr OptionSpec OptionTable[] = {
+//    name          value  window  option
+    { "help",       false, false,  Option::Help },
+    { "version",    false, false,  Option::Version },
+    { "convert",    true,  false,  Option::Convert },
+    { "list",       false, false,  Option::List },
+    { "value-only", false, false,  Option::ValueOnly },
+    { "font",       true,  true,   Option::Font },
+    { "scale",      true,  true,   Option::Scale },
+    { "aspect",     true,  true,   Option::Aspect },
+};
+// clang-format on
 
 constexpr std::string_view Usage =
     R"(Converts values between imperial and metric units, full screen, in the 80x25
@@ -22,6 +50,21 @@ Switches, anywhere in the arguments and in either case (/s/b works):
   /C           wait for the display's retrace before each screen write, as on
                an old CGA
 
+Options:
+  --convert VALUE FROM TO
+               convert VALUE from the unit FROM to the unit TO of one of the
+               catalogue's pairs, as the dialog does, and print the result with
+               its unit; VALUE - converts each line of standard input; a unit by
+               its name in the dialog (Inch(es)) or a plain word (inch, cm)
+  --value-only with --convert: print the number alone
+  --list       print the catalogue's pairs, one a line, tab-separated: category,
+               imperial unit, metric unit, how it converts
+  -h, --help   print this usage
+  --version    print the version and the licence
+  --           the end of the options: what follows is read for switches only
+)";
+
+constexpr std::string_view Keys = R"(
 Keys:
   F1           help everywhere; F1 on the help screen shows About
   Esc          go back; on the category bar, leave the program
@@ -33,20 +76,166 @@ Keys:
   BackSpace Del
                delete the last character typed, or the whole entry
   F10          recall the last result into the entry line
+)";
 
+constexpr std::string_view Sound = R"(
 Sound: /S plays through the computer's audio output with SDL2, which is loaded
 only then (SDL_AUDIODRIVER picks a driver); with no audio device, on the Linux
 console its own tone, elsewhere silence.
 )";
 
+constexpr std::string_view ExitStatus = R"(
+Exit status: 0 after Esc on the category bar or the window's close button, or
+once answered; 1 when the program cannot start or cannot write its answer; 2
+for wrong arguments, a unit or value that --convert cannot take, or a font that
+will not do; after an error screen, the error's code (230, 231 or 236 when
+memory runs out).
+)";
+
+bool Offered(const OptionSpec& spec, Executable executable) {
+  return !spec.windowOnly || executable == Executable::Window;
+}
+
+// The option a name after "--" stands for: its exact name, else the only one it begins;
+// null and the mistake when there is none or more than one.
+const OptionSpec* FindOption(Executable executable, std::string_view name,
+                             std::string_view argument, std::string& mistake) {
+  std::vector<const OptionSpec*> beginning;
+  for (const OptionSpec& spec : OptionTable) {
+    if (!Offered(spec, executable)) continue;
+    std::string_view full = spec.name;
+    if (full == name) return &spec;
+    if (full.substr(0, name.size()) == name) beginning.push_back(&spec);
+  }
+  if (beginning.size() == 1) return beginning.front();
+  if (beginning.empty()) {
+    mistake = "unrecognized option '" + std::string(argument) + "'";
+  } else {
+    mistake = "option '--" + std::string(name) + "' is ambiguous; possibilities:";
+    for (const OptionSpec* spec : beginning) mistake += " '--" + std::string(spec->name) + "'";
+  }
+  return nullptr;
+}
+
+bool TakeChoice(std::string_view option, std::string_view value,
+                std::initializer_list<std::string_view> choices, int& chosen,
+                std::string& mistake) {
+  int i = 0;
+  for (std::string_view choice : choices) {
+    if (value == choice) {
+      chosen = i;
+      return true;
+    }
+    ++i;
+  }
+  mistake = "invalid argument '" + std::string(value) + "' for '--" + std::string(option) +
+            "'; valid arguments are";
+  i = 0;
+  for (std::string_view choice : choices) {
+    mistake += (i++ == 0 ? " '" : " and '") + std::string(choice) + "'";
+  }
+  return false;
+}
+
+Arguments Mistaken(std::string mistake) {
+  Arguments read;
+  read.request = HostRequest::Mistake;
+  read.mistake = std::move(mistake);
+  return read;
+}
+
 }  // namespace
 
-HostRequest HostRequestOf(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") return HostRequest::Help;
-    if (argument == "--version") return HostRequest::Version;
+const char* ProgramName(Executable executable) {
+  return executable == Executable::Window ? "daltrove-window" : "daltrove";
+}
+
+Arguments ReadArguments(Executable executable, const std::vector<std::string>& arguments) {
+  Arguments read;
+  bool convert = false;
+  bool list = false;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      read.operands.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument[1] != '-') {
+      // Short options: -h alone is known, and may repeat.
+      for (size_t k = 1; k < argument.size(); ++k) {
+        if (argument[k] != 'h')
+          return Mistaken("invalid option -- '" + std::string(1, argument[k]) + "'");
+      }
+      read.request = HostRequest::Help;
+      return read;
+    }
+    std::string_view body = std::string_view(argument).substr(2);
+    size_t equals = body.find('=');
+    std::string_view name = body.substr(0, equals);
+    std::string mistake;
+    const OptionSpec* spec = FindOption(executable, name, argument, mistake);
+    if (spec == nullptr) return Mistaken(mistake);
+    std::string value;
+    if (spec->takesValue) {
+      if (equals != std::string_view::npos) {
+        value = body.substr(equals + 1);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return Mistaken("option '--" + std::string(spec->name) + "' requires an argument");
+      }
+    } else if (equals != std::string_view::npos) {
+      return Mistaken("option '--" + std::string(spec->name) + "' doesn't allow an argument");
+    }
+    int chosen = 0;
+    switch (spec->option) {
+      case Option::Help:
+        read.request = HostRequest::Help;
+        return read;
+      case Option::Version:
+        read.request = HostRequest::Version;
+        return read;
+      case Option::Convert:
+        convert = true;
+        read.value = value;
+        break;
+      case Option::List:
+        list = true;
+        break;
+      case Option::ValueOnly:
+        read.valueOnly = true;
+        break;
+      case Option::Font:
+        read.fontPath = value;
+        break;
+      case Option::Scale:
+        if (!TakeChoice("scale", value, {"whole", "fill"}, chosen, mistake))
+          return Mistaken(mistake);
+        read.fit.scaling = chosen == 0 ? Scaling::Whole : Scaling::Fill;
+        break;
+      case Option::Aspect:
+        if (!TakeChoice("aspect", value, {"square", "4:3"}, chosen, mistake))
+          return Mistaken(mistake);
+        read.fit.aspect = chosen == 0 ? Aspect::Square : Aspect::Monitor;
+        break;
+    }
   }
-  return HostRequest::Run;
+  if (convert && list) return Mistaken("--convert and --list cannot be used together");
+  if (read.valueOnly && !convert) return Mistaken("--value-only goes with --convert");
+  if (convert) {
+    if (read.operands.size() != 2)
+      return Mistaken("--convert takes a value and two units: --convert VALUE FROM TO");
+    read.request = HostRequest::Convert;
+  } else if (list) {
+    if (!read.operands.empty()) return Mistaken("--list takes no other arguments");
+    read.request = HostRequest::List;
+  }
+  return read;
 }
 
 std::string CommandTail(const std::vector<std::string>& arguments) {
@@ -63,28 +252,53 @@ bool WantsSound(const std::string& tail) {
   return SubstringPos("/S", UpperCase(tail)) != 0;
 }
 
-std::string UsageText(std::string_view program, std::string_view options,
-                      std::string_view hostLines) {
-  std::string text = "Usage: ";
-  text += program;
-  text += options;
-  text += " [/S] [/B] [/C]\n       ";
-  text += program;
-  text += " --help | --version\n\n";
+std::string UsageText(Executable executable, std::string_view hostLines) {
+  std::string program = ProgramName(executable);
+  std::string text = "Usage: " + program;
+  if (executable == Executable::Window) {
+    text += " [--font FILE] [--scale MODE] [--aspect SHAPE]\n";
+    text += std::string(std::string_view("Usage: ").size() + program.size(), ' ');
+  }
+  std::string indent = "       " + program;
+  text += " [/S] [/B] [/C]\n";
+  text += indent + " --convert VALUE FROM TO [--value-only]\n";
+  text += indent + " --list\n";
+  text += indent + " --help | --version\n\n";
   text += Usage;
+  text += Keys;
   text += hostLines;
-  text +=
-      "\nExit status: 0 after Esc on the category bar; after an error screen, the\n"
-      "error's code; 1 when the program cannot start.\n";
+  text += Sound;
+  text += ExitStatus;
   return text;
 }
 
-std::string VersionText(std::string_view program) {
-  std::string text(program);
+std::string VersionText(Executable executable) {
+  std::string text = ProgramName(executable);
   text += ' ';
   text += DaltroveVersion;
-  text += '\n';
+  text +=
+      "\nCopyright (C) 2026 the Daltrove authors\n"
+      "License MIT: the MIT License <https://opensource.org/license/mit>\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n";
   return text;
+}
+
+int Answer(Executable executable, std::string_view text) {
+  errno = 0;
+  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) return 0;
+  int error = errno;
+  std::fprintf(stderr, "%s: write error%s%s\n", ProgramName(executable), error != 0 ? ": " : "",
+               error != 0 ? std::strerror(error) : "");
+  return 1;
+}
+
+int ReportMistake(Executable executable, std::string_view mistake) {
+  const char* program = ProgramName(executable);
+  std::fprintf(stderr, "%s: %.*s; try '%s --help'\n", program, static_cast<int>(mistake.size()),
+               mistake.data(), program);
+  return UsageStatus;
 }
 
 }  // namespace daltrove

@@ -31,23 +31,13 @@ struct DialogState {
 
 DialogState dialog{};
 
-constexpr uint8_t UnitNameChars = 20;    // the dialog keeps this much of a unit name
 constexpr uint8_t PromptChars = 30;      // "Enter " and the unit name, cut to this
 constexpr uint8_t ResultLineChars = 56;  // each result line, padded with spaces
-constexpr uint8_t FieldWidth = 12;       // cells of the entry field
 constexpr uint8_t RecallChars = 20;      // the recalled text is cut to this first
 constexpr uint16_t WarningMs = 60000;    // the warning closes by itself after this
 
 Text Cut(std::string_view text, size_t length) {
   return Text(text.substr(0, length));
-}
-
-// The name of the unit a typed value is in, and of the unit it converts to.
-const Text& FromUnit() {
-  return dialog.direction == ImperialToMetric ? dialog.pair.imperialUnit : dialog.pair.metricUnit;
-}
-const Text& ToUnit() {
-  return dialog.direction == ImperialToMetric ? dialog.pair.metricUnit : dialog.pair.imperialUnit;
 }
 
 // A text followed by spaces up to length characters.
@@ -56,29 +46,56 @@ Text PadTo(Text text, size_t length) {
   return text;
 }
 
-Real Divide(Real dividend, Real divisor) {
-  if (divisor == 0) RaiseFault(fault::DivisionByZero);
-  return dividend / divisor;
-}
-
 }  // namespace
 
-Real ConvertValue(const ConversionPair& pair, ConversionDirection direction, Real x) {
+Conversion Convert(const ConversionPair& pair, ConversionDirection direction, Real x) {
   bool toMetric = direction == ImperialToMetric;
   Real result = 0;
   switch (pair.mode) {
     case Scale:
-      result = toMetric ? x * pair.factor : Divide(x, pair.factor);
+      if (!toMetric && pair.factor == 0) return {0, fault::DivisionByZero};
+      result = toMetric ? x * pair.factor : x / pair.factor;
       break;
     case Temperature:
       result = toMetric ? (x - 32) * 5 / 9 + pair.factor : (x - pair.factor) * 9 / 5 + 32;
       break;
     case Reciprocal:
-      result = x == 0 ? 0 : Divide(pair.factor, x);
+      result = x == 0 ? 0 : pair.factor / x;
       break;
   }
-  if (!std::isfinite(result)) RaiseFault(fault::FloatingPointOverflow);
-  return result;
+  if (!std::isfinite(result)) return {0, fault::FloatingPointOverflow};
+  return {result, 0};
+}
+
+Real ConvertValue(const ConversionPair& pair, ConversionDirection direction, Real x) {
+  Conversion conversion = Convert(pair, direction, x);
+  if (conversion.fault != 0) RaiseFault(conversion.fault);
+  return conversion.value;
+}
+
+ConversionPair DialogPair(std::string_view imperialUnit, std::string_view metricUnit,
+                          ConversionMode mode, Real factor) {
+  return {Cut(imperialUnit, UnitNameChars), Cut(metricUnit, UnitNameChars), mode, factor};
+}
+
+std::optional<Real> EntryValue(std::string_view text) {
+  if (text.size() > FieldWidth) return std::nullopt;
+  for (char ch : text) {
+    if (NumberChars.find(ch) == std::string_view::npos) return std::nullopt;
+  }
+  return ParseNumber(text);
+}
+
+const Text& FromUnitOf(const ConversionPair& pair, ConversionDirection direction) {
+  return direction == ImperialToMetric ? pair.imperialUnit : pair.metricUnit;
+}
+
+const Text& ToUnitOf(const ConversionPair& pair, ConversionDirection direction) {
+  return direction == ImperialToMetric ? pair.metricUnit : pair.imperialUnit;
+}
+
+Text ValueText(Real value, const Text& unit) {
+  return FormatNumber(value) + " " + unit;
 }
 
 ConversionDirection AskDirection() {
@@ -105,17 +122,16 @@ void ShowPrompt(ConversionDirection direction) {
   WriteAt(PadTo("Enter the value to convert.", 80), 1, 25, Colour(HintAttr));
   WriteHighlighted("~ F10 ~- recall last result ", 42, 13, Colour(DialogTextAttr), HighlightMarker,
                    Colour(DialogKeyAttr));
-  const Text& unit =
-      direction == ImperialToMetric ? dialog.pair.imperialUnit : dialog.pair.metricUnit;
-  WriteAt(Cut("Enter " + unit, PromptChars), 15, 11, Colour(DialogTextAttr));
+  WriteAt(Cut("Enter " + FromUnitOf(dialog.pair, direction), PromptChars), 15, 11,
+          Colour(DialogTextAttr));
 }
 
 void ShowConversion(Real value) {
-  Text typed = FormatNumber(value) + " " + FromUnit() + " ~converts to~";
+  Text typed = ValueText(value, FromUnitOf(dialog.pair, dialog.direction)) + " ~converts to~";
   WriteHighlighted(PadTo(typed, ResultLineChars), 15, 15, Colour(DialogTextAttr), HighlightMarker,
                    Colour(DialogKeyAttr));
   Real result = ConvertValue(dialog.pair, dialog.direction, value);
-  Text converted = FormatNumber(result) + " " + ToUnit();
+  Text converted = ValueText(result, ToUnitOf(dialog.pair, dialog.direction));
   WriteAt(PadTo(converted, ResultLineChars), 15, 17, Colour(DialogTextAttr));
   LastResult = result;
   dialog.field->SetText("");
@@ -141,8 +157,7 @@ void RecallLastResult() {
 
 void ConversionDialog(std::string_view imperialUnit, std::string_view metricUnit,
                       ConversionMode mode, Real factor) {
-  dialog.pair = ConversionPair{Cut(imperialUnit, UnitNameChars), Cut(metricUnit, UnitNameChars),
-                               mode, factor};
+  dialog.pair = DialogPair(imperialUnit, metricUnit, mode, factor);
   OpenWindow(false, 11, 10, 70, 18, Colour(DialogTextAttr), DoubleTopFrame, Colour(DialogKeyAttr));
   WriteAt("\265 " + dialog.pair.imperialUnit + " \035 " + dialog.pair.metricUnit + " \306", 14, 9,
           Colour(DialogTextAttr));
@@ -162,7 +177,7 @@ void ConversionDialog(std::string_view imperialUnit, std::string_view metricUnit
         RecallLastResult();
       }
       if (key != key::Enter && key != key::Esc) continue;
-      std::optional<Real> value = ParseNumber(dialog.field->GetText());
+      std::optional<Real> value = EntryValue(dialog.field->GetText());
       if (!value) {
         if (key == key::Enter) dialog.field->SetText("");
         if (key != key::Esc) continue;

@@ -1,5 +1,6 @@
-// The terminal program's entry: --help and --version are answered at once; otherwise the
-// command line becomes the program prefix's command tail, the terminal host presents a
+// The terminal program's entry: --help and --version are answered at once, and --convert
+// and --list without the terminal; otherwise the arguments that are no option become the
+// program prefix's command tail, the terminal host presents a
 // colour adapter or, where the terminal has no colours, a monochrome one, with the audio
 // speaker only under /S, and Daltrove runs on it; its exit status is the process's. A
 // failure to start is one line on standard error, written once the terminal is given
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/OneShot.h"
 #include "app/Program.h"
 #include "platform/Machine.h"
 #include "platform/speaker/Speaker.h"
@@ -61,14 +63,19 @@ int Run(const std::vector<std::string>& arguments, std::string& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  switch (daltrove::HostRequestOf(arguments)) {
+  constexpr daltrove::Executable Terminal = daltrove::Executable::Terminal;
+  daltrove::Arguments read =
+      daltrove::ReadArguments(Terminal, std::vector<std::string>(argv + 1, argv + argc));
+  switch (read.request) {
     case daltrove::HostRequest::Help:
-      std::fputs(daltrove::UsageText("daltrove", "", TerminalUsage).c_str(), stdout);
-      return 0;
+      return daltrove::Answer(Terminal, daltrove::UsageText(Terminal, TerminalUsage));
     case daltrove::HostRequest::Version:
-      std::fputs(daltrove::VersionText("daltrove").c_str(), stdout);
-      return 0;
+      return daltrove::Answer(Terminal, daltrove::VersionText(Terminal));
+    case daltrove::HostRequest::Mistake:
+      return daltrove::ReportMistake(Terminal, read.mistake);
+    case daltrove::HostRequest::Convert:
+    case daltrove::HostRequest::List:
+      return daltrove::RunOneShot(Terminal, read, daltrove::StandardIo());
     case daltrove::HostRequest::Run:
       break;
   }
@@ -76,7 +83,7 @@ int main(int argc, char** argv) {
   int status = 1;
   const char* reason = nullptr;
   try {
-    status = Run(arguments, failure);
+    status = Run(read.operands, failure);
     if (!failure.empty()) reason = failure.c_str();
   } catch (const std::bad_alloc&) {
     reason = OutOfMemory;

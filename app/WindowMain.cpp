@@ -1,11 +1,12 @@
-// The process entry of the window: --help and --version are answered at once; --font
-// FILE is taken out of the command line, the rest becomes the program prefix's command
-// tail as for the terminal; the window host presents a VGA with the audio speaker only
-// under /S, and Daltrove runs on it. A font that will not do ends the process with status
-// 2 and no window opened; any other failure to start (no display, not enough memory) with
-// status 1, each with one line on standard error, written once the window is gone. The
-// close button ends it as closing a terminal's window ends the terminal's program (its
-// hangup, 129); a signal ends it as that signal.
+// The process entry of the window: --help and --version are answered at once, --convert
+// and --list as the terminal program answers them, without a window; --font, --scale and
+// --aspect are the window's, and the arguments that are no option become the program
+// prefix's command tail as for the terminal; the window host presents a VGA with the
+// audio speaker only under /S, and Daltrove runs on it. A font that will not do ends the
+// process with status 2 and no window opened; any other failure to start (no display, not
+// enough memory) with status 1, each with one line on standard error, written once the
+// window is gone. The close button ends it with status 0, once the window is gone, as Esc
+// on the bar does; a signal ends it as that signal.
 
 #include <cstdio>
 #include <exception>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Icon.h"
+#include "app/OneShot.h"
 #include "app/Program.h"
 #include "platform/Font.h"
 #include "platform/Machine.h"
@@ -26,19 +29,32 @@
 
 namespace {
 
+constexpr daltrove::Executable Window = daltrove::Executable::Window;
 constexpr int BadFontStatus = 2;
-constexpr int FailedStatus = 1;        // no window, not enough memory
-constexpr int ClosedStatus = 128 + 1;  // SIGHUP's status, as the shell reports it
+constexpr int FailedStatus = 1;  // no window, not enough memory
+constexpr int ClosedStatus = 0;  // the close button, as Esc on the bar
 constexpr const char* OutOfMemory = "not enough memory";
+constexpr int WindowIconPixels = 64;  // the icon the window shows of the theme's sizes
+// The window's class, the desktop entry's name (daltrove.desktop), so that the desktop
+// finds the entry and its icon for the window.
+constexpr const char* WindowClass = "daltrove";
 
 // The window host's own part of the usage.
 constexpr const char* WindowUsage = R"(
-Options:
-  --font FILE  draw with a PSF font (version 1 or 2, plain or gzip) of 256 glyphs
-               8 dots wide in place of the VGA font
+The window's options:
+  --font FILE  draw with a PSF font (version 1 or 2, plain or gzip) of 256
+               glyphs 8 dots wide in place of the VGA font
+  --scale MODE
+               whole (the default): the largest whole multiple of the picture
+               that fits, every dot the same size; fill: as large as the window
+               or the screen allows, the last fraction smoothed
+  --aspect SHAPE
+               square (the default): square dots, 720x400; 4:3: the picture as
+               a PC's monitor showed it, 4:3
 
-The window's own key, which the program never sees:
-  Alt+Enter    full screen on and off
+The window's own keys, which the program never sees:
+  Alt+Enter, F11
+               full screen on and off
 
 Environment:
   DISPLAY, WAYLAND_DISPLAY
@@ -47,34 +63,23 @@ Environment:
 
 // Reads the font, opens the window and runs Daltrove in it. A failure to start leaves its
 // reason in failure; the window is closed when the host goes, before main reports it.
-int Run(int argc, char** argv, std::string& failure) {
-  std::vector<std::string> arguments;
-  std::string fontPath;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    if (argument != "--font") {
-      arguments.push_back(argument);
-      continue;
-    }
-    if (i + 1 == argc) {
-      failure = "--font needs a PSF font file";
-      return BadFontStatus;
-    }
-    fontPath = argv[++i];
-  }
+int Run(const daltrove::Arguments& read, std::string& failure) {
+  const std::string& fontPath = read.fontPath;
   daltrove::Font font = daltrove::VgaFont();
   std::string error;
   if (!fontPath.empty() && !daltrove::ReadFontFile(fontPath, font, error)) {
     failure = fontPath + ": " + error;
     return BadFontStatus;
   }
-  std::unique_ptr<daltrove::WindowHost> host = daltrove::WindowHost::Open(font, error);
+  daltrove::Picture icon = daltrove::DaltroveIcon(WindowIconPixels);
+  std::unique_ptr<daltrove::WindowHost> host =
+      daltrove::WindowHost::Open(font, error, {read.fit, &icon, WindowClass});
   if (!host) {
     failure = "cannot open a window: " + error;
     return FailedStatus;
   }
   daltrove::MachineConfig config;
-  config.commandTail = daltrove::CommandTail(arguments);
+  config.commandTail = daltrove::CommandTail(read.operands);
   config.mode = 3;
   config.adapter = daltrove::Adapter::Vga;
   if (daltrove::WantsSound(config.commandTail)) host->SetSpeaker(daltrove::OpenAudioSpeaker());
@@ -91,14 +96,18 @@ int Run(int argc, char** argv, std::string& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  switch (daltrove::HostRequestOf(std::vector<std::string>(argv + 1, argv + argc))) {
+  daltrove::Arguments read =
+      daltrove::ReadArguments(Window, std::vector<std::string>(argv + 1, argv + argc));
+  switch (read.request) {
     case daltrove::HostRequest::Help:
-      std::fputs(daltrove::UsageText("daltrove-window", " [--font FILE]", WindowUsage).c_str(),
-                 stdout);
-      return 0;
+      return daltrove::Answer(Window, daltrove::UsageText(Window, WindowUsage));
     case daltrove::HostRequest::Version:
-      std::fputs(daltrove::VersionText("daltrove-window").c_str(), stdout);
-      return 0;
+      return daltrove::Answer(Window, daltrove::VersionText(Window));
+    case daltrove::HostRequest::Mistake:
+      return daltrove::ReportMistake(Window, read.mistake);
+    case daltrove::HostRequest::Convert:
+    case daltrove::HostRequest::List:
+      return daltrove::RunOneShot(Window, read, daltrove::StandardIo());
     case daltrove::HostRequest::Run:
       break;
   }
@@ -106,7 +115,7 @@ int main(int argc, char** argv) {
   int status = FailedStatus;
   const char* reason = nullptr;
   try {
-    status = Run(argc, argv, failure);
+    status = Run(read, failure);
     if (!failure.empty()) reason = failure.c_str();
   } catch (const std::bad_alloc&) {
     reason = OutOfMemory;

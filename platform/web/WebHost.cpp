@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/Font.h"
 #include "platform/Machine.h"
 #include "platform/Pit.h"
+#include "platform/Rasteriser.h"
 #include "platform/web/PageAddress.h"
 
 // What page.js gives the host. page_wait returns to the browser's event loop (ASYNCIFY)
@@ -21,6 +23,7 @@ void page_address(int fragment, char* text, int size);
 void page_wait(double ms);
 void page_wake();
 void page_draw(const uint8_t* rgba, int width, int height);
+void page_place(int canvasWidth, int canvasHeight, double cssWidth, double cssHeight, int smooth);
 void page_sound();
 double page_audio_us();
 void page_tone(double hz, double atAudioUs);
@@ -55,6 +58,11 @@ DomKey KeyOf(const char* code, int text, int capsLock, int numLock, int scrollLo
 
 WebHost::WebHost() {
   host = this;
+  char query[AddressBytes];
+  char fragment[AddressBytes];
+  page_address(0, query, AddressBytes);
+  page_address(1, fragment, AddressBytes);
+  fit_ = FitOfAddress(query, fragment);
   page_start();
 }
 
@@ -144,8 +152,32 @@ void WebHost::Present(const Frame& frame) {
   if (screen_.Present(frame)) Show(screen_.PhaseAt(clock_.Us()));
 }
 
+void WebHost::Resize(double spaceWidth, double spaceHeight, double ratio) {
+  spaceWidth_ = spaceWidth;
+  spaceHeight_ = spaceHeight;
+  ratio_ = ratio;
+  if (openingRatio_ == 0) openingRatio_ = ratio;
+  Place();
+}
+
+// Before the first picture, the size of the 80x25 text screen's.
+void WebHost::Place() {
+  Frame text{nullptr, 80, 25, 3, false, 0, 0, 0, 0};
+  Size picture{PictureWidth(text), PictureHeight(text, VgaFont())};
+  if (screen_.Width() > 0) picture = {screen_.Width(), screen_.Height()};
+  PagePlacement placement =
+      PlaceOnPage(spaceWidth_, spaceHeight_, ratio_, openingRatio_, picture, fit_);
+  if (placement == placed_) return;
+  placed_ = placement;
+  page_place(placement.canvasWidth, placement.canvasHeight, placement.cssWidth, placement.cssHeight,
+             placement.smooth);
+}
+
 void WebHost::Show(BlinkPhase phase) {
+  int width = screen_.Width();
+  int height = screen_.Height();
   const std::vector<uint8_t>& rgba = screen_.Draw(phase);
+  if (screen_.Width() != width || screen_.Height() != height) Place();
   page_draw(rgba.data(), screen_.Width(), screen_.Height());
   shown_ = ShownInfoOf(screen_.Kept(), phase, screen_.Draws());
 }
@@ -252,6 +284,10 @@ EMSCRIPTEN_KEEPALIVE void PageBlur() {
 
 EMSCRIPTEN_KEEPALIVE void PageClick() {
   if (daltrove::host) daltrove::host->Click();
+}
+
+EMSCRIPTEN_KEEPALIVE void PageResize(double spaceWidth, double spaceHeight, double ratio) {
+  if (daltrove::host) daltrove::host->Resize(spaceWidth, spaceHeight, ratio);
 }
 
 EMSCRIPTEN_KEEPALIVE int PageWaitingForKey() {

@@ -14,6 +14,7 @@
 #include "platform/RealClock.h"
 #include "platform/sound/ToneSchedule.h"
 #include "platform/web/PageKeyboard.h"
+#include "platform/web/PagePlacement.h"
 #include "platform/web/PageScreen.h"
 #include "platform/web/ShownInfo.h"
 
@@ -53,6 +54,9 @@ class WebHost final : public Host {
   bool KeyUp(const DomKey& key);
   void Blur();
   void Click();
+  // The space the page has for the picture, in CSS pixels, and devicePixelRatio: at the
+  // start and whenever the window is resized or zoomed.
+  void Resize(double spaceWidth, double spaceHeight, double ratio);
 
   // What the page shows, for its test hook: the cells, the cursor, the phase drawn.
   const ShownInfo& Shown() const { return shown_; }
@@ -65,6 +69,8 @@ class WebHost final : public Host {
   void Pump(uint64_t realDeadlineUs, bool wakeOnInput);
   bool Deliver();
   void Show(BlinkPhase phase);
+  // Tells the page the canvas's size and its size on the page, when they change.
+  void Place();
   void Tone(double hz);
   void InputCame();
 
@@ -82,6 +88,12 @@ class WebHost final : public Host {
   bool sound_ = false;            // /S: tones go to Web Audio
   bool toneOn_ = false;           // the speaker sounds
   ShownInfo shown_{};             // see Shown
+  Fit fit_;                       // the address's scale= and aspect=
+  double spaceWidth_ = 0;         // the page's space for the picture, in CSS pixels
+  double spaceHeight_ = 0;
+  double ratio_ = 1;         // devicePixelRatio now
+  double openingRatio_ = 0;  // and when the page opened; 0 until the first Resize
+  PagePlacement placed_{};   // what the page was told last
 };
 
 }  // namespace daltrove

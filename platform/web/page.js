@@ -1,11 +1,14 @@
-// The page's side of the browser host: the canvas and its scale, the key and focus events
-// handed to the program as they come, the waits that give the browser its event loop back,
-// and the square wave of the speaker. What a key means, when to draw and when a tone
-// plays is decided in the program (WebHost.cpp); nothing here knows a key.
+// The page's side of the browser host: the canvas, sized and placed as the program says,
+// the key and focus events handed to the program as they come, the waits that give the
+// browser its event loop back, and the square wave of the speaker. What a key means, when
+// to draw, how large the picture is and when a tone plays is decided in the program
+// (WebHost.cpp); nothing here knows a key or a scale.
 mergeInto(LibraryManager.library, {
   $Page: {
     canvas: null,
     context: null,
+    picture: null,  // the program's picture at its own size, drawn onto the canvas
+    pictureContext: null,
     line: null,
     hint: '',
     codeBuffer: 0,  // the key's code, handed to the program
@@ -21,10 +24,15 @@ mergeInto(LibraryManager.library, {
     tones: [],      // tone changes since the test hook last took them, the last 4096
     toneLevel: 0.15,
     shown: null,    // the byte offsets of the program's record of what it shows, by name
+    space: null,    // the space last handed to the program for the picture
 
     init: function() {
       Page.canvas = document.getElementById('screen');
       Page.context = Page.canvas.getContext('2d', {alpha: false});
+      Page.picture = document.createElement('canvas');
+      Page.picture.width = Page.canvas.width;
+      Page.picture.height = Page.canvas.height;
+      Page.pictureContext = Page.picture.getContext('2d', {alpha: false});
       Page.line = document.getElementById('line');
       Page.hint = Page.line.textContent;
       Page.codeBuffer = _malloc(64);
@@ -45,15 +53,18 @@ mergeInto(LibraryManager.library, {
       window.daltrove = Page.hook();
     },
 
-    // The largest whole scale that fits the window, at least 1, in the display's own
-    // pixels, so that every dot is the same number of them wide.
+    // The space for the picture, the window less a margin and the line under it; the
+    // program places the canvas in it (page_place).
     fit: function() {
-      var ratio = window.devicePixelRatio || 1;
-      var scale = Math.max(1, Math.floor(Math.min(
-          (window.innerWidth - 16) * ratio / Page.canvas.width,
-          (window.innerHeight - 64) * ratio / Page.canvas.height)));
-      Page.canvas.style.width = (Page.canvas.width * scale / ratio) + 'px';
-      Page.canvas.style.height = (Page.canvas.height * scale / ratio) + 'px';
+      Page.space = {width: window.innerWidth - 16, height: window.innerHeight - 64,
+                    ratio: window.devicePixelRatio || 1};
+      _PageResize(Page.space.width, Page.space.height, Page.space.ratio);
+    },
+
+    // The picture onto the canvas, at the canvas's size, nearest pixel.
+    present: function() {
+      Page.context.imageSmoothingEnabled = false;
+      Page.context.drawImage(Page.picture, 0, 0, Page.canvas.width, Page.canvas.height);
     },
 
     locks: function(event) {
@@ -151,6 +162,7 @@ mergeInto(LibraryManager.library, {
         drawTimes: function() { return {first: Page.firstDrawMs, last: Page.lastDrawMs}; },
         tones: function() { return Page.tones.splice(0); },
         audioState: function() { return Page.audio ? Page.audio.state : 'none'; },
+        space: function() { return Page.space; },
         frame: function() {
           var record = _PageShown();
           var field = function(name) { return Page.shownField(record, name); };
@@ -196,18 +208,32 @@ mergeInto(LibraryManager.library, {
 
   page_draw__deps: ['$Page'],
   page_draw: function(rgba, width, height) {
-    if (Page.canvas.width !== width || Page.canvas.height !== height) {
-      Page.canvas.width = width;
-      Page.canvas.height = height;
-      Page.fit();
+    if (Page.picture.width !== width || Page.picture.height !== height) {
+      Page.picture.width = width;
+      Page.picture.height = height;
     }
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Page.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    Page.pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+    Page.present();
     Page.lastDrawMs = performance.now();
     if (Page.state === 'starting') {
       Page.state = 'running';
       Page.firstDrawMs = Page.lastDrawMs;
     }
+  },
+
+  // The canvas's own pixels, its size on the page in CSS pixels, and whether the browser
+  // smooths it there or keeps every pixel sharp.
+  page_place__deps: ['$Page'],
+  page_place: function(canvasWidth, canvasHeight, cssWidth, cssHeight, smooth) {
+    if (Page.canvas.width !== canvasWidth || Page.canvas.height !== canvasHeight) {
+      Page.canvas.width = canvasWidth;
+      Page.canvas.height = canvasHeight;
+      Page.present();
+    }
+    Page.canvas.style.width = cssWidth + 'px';
+    Page.canvas.style.height = cssHeight + 'px';
+    Page.canvas.style.imageRendering = smooth ? 'auto' : 'pixelated';
   },
 
   page_sound__deps: ['$Page'],

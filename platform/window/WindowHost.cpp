@@ -40,7 +40,8 @@ extern "C" const char* __lsan_default_options() {
 }
 #endif
 
-std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& error) {
+std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& error,
+                                             const WindowLook& look) {
   std::string drivers = DisplayDrivers();
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     if (drivers.empty()) {
@@ -55,18 +56,24 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& erro
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL reads the window's class from its environment when its video starts; one the user
+  // set stays.
+  if (!look.className.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", look.className.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", look.className.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<WindowHost> host(new WindowHost(font));
-  if (!host->screen_.Open(error)) return nullptr;  // the destructor closes what was opened
+  std::unique_ptr<WindowHost> host(new WindowHost(font, look.fit));
+  if (!host->screen_.Open(look.icon, error)) return nullptr;  // the destructor closes it
   SDL_StartTextInput();
   WakeOnSignal(true);
   return host;
 }
 
-WindowHost::WindowHost(const Font& font) : screen_(font) {}
+WindowHost::WindowHost(const Font& font, Fit fit) : screen_(font, fit) {}
 
 WindowHost::~WindowHost() {
   Close();

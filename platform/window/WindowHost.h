@@ -26,9 +26,10 @@ namespace daltrove {
 
 class WindowHost final : public Host {
  public:
-  // Opens the window at the largest whole multiple of the picture that fits the display;
-  // null and a reason when there is no display or SDL cannot open a window.
-  static std::unique_ptr<WindowHost> Open(const Font& font, std::string& error);
+  // Opens the window at the largest whole multiple of the picture that fits the display,
+  // as look asks; null and a reason when there is no display or SDL cannot open a window.
+  static std::unique_ptr<WindowHost> Open(const Font& font, std::string& error,
+                                          const WindowLook& look = {});
   ~WindowHost() override;
 
   WindowHost(const WindowHost&) = delete;
@@ -58,7 +59,7 @@ class WindowHost final : public Host {
   void End(const Frame& frame, const Ending& ending) override;
 
  private:
-  explicit WindowHost(const Font& font);
+  WindowHost(const Font& font, Fit fit);
 
   // Takes events and delivers keys until realDeadlineUs, or until input has been
   // delivered when wakeOnInput; at least one look at SDL's queue.

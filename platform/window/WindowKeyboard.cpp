@@ -77,7 +77,7 @@ void WindowKeyboard::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_
     out.push_back(HostInput::CtrlBreak());
     return;
   }
-  if (alt && IsEnter(key)) {
+  if ((alt && IsEnter(key)) || key == PcKey::F11) {
     if (!repeat) out.push_back(HostInput::HostAction(ToggleFullScreen));
     return;
   }

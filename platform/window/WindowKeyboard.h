@@ -15,7 +15,8 @@
 
 namespace daltrove {
 
-// The window's own key, which the program never sees: Alt+Enter switches full screen.
+// The window's own keys, which the program never sees: Alt+Enter and F11, with any
+// modifiers, switch full screen.
 constexpr uint8_t ToggleFullScreen = 1;
 
 class WindowKeyboard {

@@ -6,23 +6,58 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace daltrove {
 
-bool WindowScreen::Open(std::string& error) {
+namespace {
+
+// The surface's channel masks, for the blended pixels of a filtered picture.
+ChannelMasks MasksOf(const SDL_PixelFormat& format) {
+  return {format.Rmask, format.Gmask, format.Bmask, format.Amask};
+}
+
+// The icon as SDL takes it: 32-bit ARGB pixels; null when SDL has no memory for it.
+SDL_Surface* IconSurface(const Picture& icon) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  std::vector<uint32_t> argb(static_cast<size_t>(icon.width) * icon.height);
+  ToArgb(icon, argb.data());
+  for (int y = 0; y < icon.height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                &argb[static_cast<size_t>(y) * icon.width], static_cast<size_t>(icon.width) * 4);
+  }
+  return surface;
+}
+
+}  // namespace
+
+bool WindowScreen::Open(const Picture* icon, std::string& error) {
   Frame size{nullptr, PictureColumns, PictureRows, 3, false, 0, 0, 0, 0};
-  int width = PictureWidth(size);
-  int height = PictureHeight(size, font_);
-  int scale = 1;
+  Size picture{PictureWidth(size), PictureHeight(size, font_)};
+  Size natural = NaturalSize(picture, fit_.aspect);
+  Size opening = natural;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    scale = FitScale(usable.w, usable.h, width, height);
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    Layout whole = LayOut({usable.w, usable.h}, picture, {Scaling::Whole, fit_.aspect});
+    opening = {whole.width, whole.height};
+  }
   window_ = SDL_CreateWindow("Daltrove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width * scale, height * scale, SDL_WINDOW_RESIZABLE);
+                             opening.width, opening.height, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     error = SDL_GetError();
     return false;  // Close destroys what was opened
   }
-  SDL_SetWindowMinimumSize(window_, width, height);
+  SDL_SetWindowMinimumSize(window_, natural.width, natural.height);
+  if (icon != nullptr) {
+    if (SDL_Surface* surface = IconSurface(*icon)) {
+      SDL_SetWindowIcon(window_, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
   return true;
 }
 
@@ -55,9 +90,25 @@ void WindowScreen::Exposed() {
   redrawWhole_ = true;
 }
 
+// The window's own place and size are asked for as well as the window manager's full
+// screen: where there is no window manager (Xvfb) nothing else would move the window, and
+// SDL would draw for a screen-sized window that is not.
 void WindowScreen::SwitchFullScreen() {
   fullScreen_ = !fullScreen_;
-  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (fullScreen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
   redrawWhole_ = true;
 }
 
@@ -73,7 +124,8 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
     Rasterise(shown_.Kept(), font_, phase, next);
     phasesDrawn_ = static_cast<uint8_t>(phasesDrawn_ | 1 << index);
   }
-  Placement placement = PlaceInWindow(surface->w, surface->h, next.width, next.height);
+  Size pictureSize{next.width, next.height};
+  Layout layout = LayOut({surface->w, surface->h}, pictureSize, fit_);
   if (surface != surface_ || surface->format->format != surfaceFormat_) {
     surface_ = surface;
     surfaceFormat_ = surface->format->format;
@@ -81,26 +133,30 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
       colours_[i] = SDL_MapRGB(surface->format, CgaPalette[i].r, CgaPalette[i].g, CgaPalette[i].b);
     whole = true;
   }
-  whole = whole || redrawWhole_ || !(placement == placement_);
+  whole = whole || redrawWhole_ || !(layout == layout_);
   PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(picture_, next);
   phase_ = phase;
   picture_ = next;
   if (part.Empty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,
-                     surface->format->BytesPerPixel, surface->w, surface->h};
+  PixelTarget target{static_cast<uint8_t*>(surface->pixels),
+                     surface->pitch,
+                     surface->format->BytesPerPixel,
+                     surface->w,
+                     surface->h,
+                     MasksOf(*surface->format)};
   if (whole) FillTarget(target, colours_[0]);
-  DrawScaled(picture_, part, placement, colours_, target);
+  DrawPicture(picture_, part, layout, colours_, target);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else {
-    PixelRect out = WindowRect(part, placement);
+    PixelRect out = WindowRect(part, layout, pictureSize);
     SDL_Rect rect{out.x, out.y, out.w, out.h};
     SDL_IntersectRect(&rect, &surface->clip_rect, &rect);
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
-  placement_ = placement;
+  layout_ = layout;
   redrawWhole_ = false;
 }
 

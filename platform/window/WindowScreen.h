@@ -1,7 +1,8 @@
 // What the window shows: the frame presented last (the shared ShownFrame), its picture in
-// each blink phase drawn by the shared rasteriser when first due, placed at a whole scale
-// in the window and sent to SDL's window surface as the damaged rectangle only, or whole
-// when the window lost its contents. Nothing is drawn while the window is hidden.
+// each blink phase drawn by the shared rasteriser when first due, placed in the window by
+// the shared layout (a whole multiple or filling it, square dots or 4:3) and sent to SDL's
+// window surface as the damaged rectangle only, or whole when the window lost its
+// contents. Nothing is drawn while the window is hidden.
 #pragma once
 
 #include <SDL_video.h>
@@ -12,26 +13,35 @@
 #include "platform/Display.h"
 #include "platform/Font.h"
 #include "platform/Host.h"
+#include "platform/PictureLayout.h"
 #include "platform/Rasteriser.h"
 #include "platform/ShownFrame.h"
 #include "platform/window/Scaling.h"
 
 namespace daltrove {
 
+// How the window presents itself, beyond the picture.
+struct WindowLook {
+  Fit fit;                        // the picture's scaling and shape, in a window and full screen
+  const Picture* icon = nullptr;  // the window's icon in the sixteen colours; null: none
+  std::string className;          // X11's WM_CLASS and Wayland's app id; empty: SDL's choice
+};
+
 class WindowScreen {
  public:
   static constexpr int PictureColumns = 80;  // the window's size is the 80x25 picture's
   static constexpr int PictureRows = 25;
 
-  explicit WindowScreen(const Font& font) : font_(font) {}
+  WindowScreen(const Font& font, Fit fit) : font_(font), fit_(fit) {}
   ~WindowScreen() { Close(); }
 
   WindowScreen(const WindowScreen&) = delete;
   WindowScreen& operator=(const WindowScreen&) = delete;
 
-  // Opens the window at the largest whole multiple of the picture that fits the display,
-  // with SDL's video started; false and SDL's reason when it cannot.
-  bool Open(std::string& error);
+  // Opens the window at the largest whole multiple of the picture's natural size (its
+  // aspect's) that fits the display, with the icon, with SDL's video started; false and
+  // SDL's reason when it cannot.
+  bool Open(const Picture* icon, std::string& error);
   // Destroys the window; before SDL's video stops.
   void Close();
   // The window (null once closed) and the blink phase of its last drawing.
@@ -49,7 +59,7 @@ class WindowScreen {
   uint64_t NextChangeUs(uint64_t nowUs) const;
 
   // The window's own events: minimised or hidden, nothing shows; shown, restored,
-  // uncovered or resized, its contents are lost; Alt+Enter.
+  // uncovered or resized, its contents are lost; Alt+Enter or F11.
   void Hidden() { minimised_ = true; }
   void Exposed();
   void SwitchFullScreen();
@@ -58,6 +68,7 @@ class WindowScreen {
   void Show(uint64_t nowUs, bool whole);
 
   Font font_;                     // the glyphs drawn
+  Fit fit_;                       // how the picture fills the window
   SDL_Window* window_ = nullptr;  // null once closed
 
   ShownFrame shown_{VgaTextFrames, true};  // the frame presented last; the cursor is drawn
@@ -65,13 +76,14 @@ class WindowScreen {
   Picture byPhase_[4];              // the frame's picture in each blink phase, drawn when first due
   uint8_t phasesDrawn_ = 0;         // bit (text * 2 + cursor) for each picture of byPhase_ drawn
   BlinkPhase phase_{true, true};    // the phase of the picture in the window
-  Placement placement_{0, 0, 0};    // where it stands in the window, at what scale
+  Layout layout_{};                 // where it stands in the window, at what scale
   SDL_Surface* surface_ = nullptr;  // the window surface drawn into last
   uint32_t surfaceFormat_ = 0;      // the pixel format colours_ were mapped for
   uint32_t colours_[16] = {};       // the CGA colours as the surface's pixel values
   bool redrawWhole_ = true;         // the window lost its contents (resized, exposed)
   bool minimised_ = false;          // nothing shows: no drawing, no blink
   bool fullScreen_ = false;         // the window fills the screen
+  SDL_Rect windowed_{};             // its place and size before it did
 };
 
 }  // namespace daltrove

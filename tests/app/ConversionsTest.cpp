@@ -1,6 +1,7 @@
 // Every unit pair through the dialog: 0, 1 and 12.5 typed in both directions, and the
 // two lines the dialog shows, from a table of the expected results. Each is a whole
-// session: repeatable, and ending cleanly when the user leaves.
+// session: repeatable, and ending cleanly when the user leaves. --convert's answer for the
+// same pair, direction and text is the result line the dialog showed.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Catalogue.h"
+#include "app/OneShot.h"
 #include "tests/support/Session.h"
 
 namespace daltrove {
@@ -45,6 +48,17 @@ std::vector<Conversion> LoadConversions() {
   return table;
 }
 
+// The pair of the category's pull-down row, as the dialog holds it.
+ConversionPair PairOf(const Conversion& c) {
+  for (const CategoryMenu& category : Categories) {
+    if (category.name != c.category) continue;
+    const UnitPair& p = category.pairs[static_cast<size_t>(c.row - 1)];
+    return DialogPair(p.imperialUnit, p.metricUnit, p.mode, p.factor);
+  }
+  ADD_FAILURE() << "no category " << c.category;
+  return {};
+}
+
 Script Converting(const Conversion& c) {
   return InDialog(c.category, c.row, c.toMetric ? ImperialToMetric : MetricToImperial)
       .Type(c.typed)
@@ -62,6 +76,11 @@ TEST(Conversions, EveryPairBothWaysShowsTheExpectedLines) {
     EXPECT_EQ(run.Text(15, 15, 54), Padded(c.shownValue + " " + c.valueUnit + " converts to", 54));
     EXPECT_EQ(run.Text(15, 17, 56), Padded(c.shownResult + " " + c.resultUnit, 56));
     EXPECT_EQ(run.Text(44, 11, 12), std::string(12, ' '));  // ready for the next value
+    std::string problem;
+    std::optional<std::string> answer = ConvertedText(
+        PairOf(c), c.toMetric ? ImperialToMetric : MetricToImperial, c.typed, false, problem);
+    ASSERT_TRUE(answer) << problem;
+    EXPECT_EQ(Padded(*answer, 56), run.Text(15, 17, 56));
   }
 }
 

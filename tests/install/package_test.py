@@ -2,7 +2,10 @@
 """Installing and packaging from a build tree: `cmake --install` with DESTDIR puts every
 file of the manifest in place and the installed program runs from there, `make uninstall`
 takes them away again, and the Debian package has its computed dependencies (SDL only
-recommended), its files, no lintian errors, and a program that runs once unpacked.
+recommended), its files, no lintian errors or warnings, and a program that runs once
+unpacked. Each package's manual page stands alone (man -l shows it without a warning, its
+sections in the order of man-pages(7)); the window's icon is there at each size of the
+icon theme, and its desktop entry names the window's class.
 
     package_test.py --build DIR --source DIR --version VERSION [unittest arguments]
 """
@@ -10,6 +13,7 @@ recommended), its files, no lintian errors, and a program that runs once unpacke
 import argparse
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -25,19 +29,55 @@ TERMINAL_FILES = [
     "share/doc/daltrove/copyright",
     "share/doc/daltrove/changelog.gz",
 ]
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 WINDOW_FILES = [
     "bin/daltrove-window",
     "share/man/man1/daltrove-window.1.gz",
     "share/applications/daltrove.desktop",
-    "share/icons/hicolor/96x96/apps/daltrove.png",
     "share/doc/daltrove-window/copyright",
     "share/doc/daltrove-window/changelog.gz",
-]
+] + ["share/icons/hicolor/%dx%d/apps/daltrove.png" % (n, n) for n in ICON_SIZES]
+
+# The headings a page has, in the order man-pages(7) gives them.
+MAN_PAGES_ORDER = ["NAME", "SYNOPSIS", "CONFIGURATION", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
+                   "RETURN VALUE", "ERRORS", "ENVIRONMENT", "FILES", "ATTRIBUTES", "VERSIONS",
+                   "STANDARDS", "HISTORY", "NOTES", "CAVEATS", "BUGS", "EXAMPLES", "AUTHORS",
+                   "REPORTING BUGS", "COPYRIGHT", "SEE ALSO"]
 
 
 def run(*command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, timeout=300, check=True,
                           **kwargs)
+
+
+def check_manual_page(test, page, title):
+    """The page shown alone, without a warning: its title, every heading one of
+    man-pages(7) in that order, the exit statuses and the examples it must have."""
+    shown = run("man", "--warnings", "-l", page, env=dict(os.environ, MANWIDTH="80"))
+    test.assertEqual(shown.stderr, "")
+    test.assertTrue(shown.stdout.startswith(title + "(1)"), shown.stdout[:80])
+    headings = [line for line in shown.stdout.split("\n")[1:-2] if line and line[0] != " "]
+    test.assertEqual(headings[-1:], ["SEE ALSO"])
+    for heading in headings:
+        test.assertIn(heading, MAN_PAGES_ORDER)
+    test.assertEqual(headings, sorted(headings, key=MAN_PAGES_ORDER.index))
+    for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT",
+                    "FILES", "EXAMPLES"):
+        test.assertIn(heading, headings)
+    status = shown.stdout[shown.stdout.index("\nEXIT STATUS\n"):]
+    status = status[:status.index("\nENVIRONMENT\n")]
+    for code in ("0", "1", "2", "230, 231, 236", "200, 205", "128+n"):
+        test.assertRegex(status, r"\n {7}" + re.escape(code) + r"[ \n]")
+    for example in ("--font", "--scale fill", "--convert 12 inch cm", "daltrove /S"):
+        test.assertIn(example, shown.stdout)
+
+
+def icon_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
 class InstallTests(unittest.TestCase):
@@ -61,17 +101,16 @@ class InstallTests(unittest.TestCase):
             self.assertIn("/usr/local/" + path, manifest)
         for program in ("daltrove", "daltrove-window"):
             version = run(self.dest + "/usr/local/bin/" + program, "--version").stdout
-            self.assertEqual(version, "%s %s\n" % (program, VERSION))
-        run("desktop-file-validate", self.dest + "/usr/local/share/applications/daltrove.desktop")
-        with open(self.dest + "/usr/local/share/icons/hicolor/96x96/apps/daltrove.png", "rb") as f:
-            head = f.read(24)
-        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
-        self.assertEqual(head[16:24], (96).to_bytes(4, "big") * 2)  # 96 x 96
-        page = self.dest + "/usr/local/share/man/man1/daltrove.1.gz"
-        shown = run("man", "--warnings", "-l", page, env=dict(os.environ, MANWIDTH="80"))
-        self.assertEqual(shown.stderr, "")
-        for heading in ("NAME", "SYNOPSIS", "OPTIONS", "KEYS", "ENVIRONMENT", "EXIT STATUS"):
-            self.assertIn("\n" + heading + "\n", shown.stdout)
+            self.assertEqual(version.split("\n")[0], "%s %s" % (program, VERSION))
+        entry = self.dest + "/usr/local/share/applications/daltrove.desktop"
+        self.assertEqual(run("desktop-file-validate", entry).stdout, "")
+        for n in ICON_SIZES:
+            path = self.dest + "/usr/local/share/icons/hicolor/%dx%d/apps/daltrove.png" % (n, n)
+            self.assertEqual(icon_size(path), (n, n), path)
+        for page, title in (("daltrove.1.gz", "DALTROVE"),
+                            ("daltrove-window.1.gz", "DALTROVE-WINDOW")):
+            with self.subTest(page=page):
+                check_manual_page(self, self.dest + "/usr/local/share/man/man1/" + page, title)
 
     def test_uninstall_takes_every_file_away(self):
         manifest = self.install()
@@ -119,16 +158,62 @@ class PackageTests(unittest.TestCase):
         listed = run("dpkg-deb", "-c", self.deb).stdout
         for path in TERMINAL_FILES:
             self.assertIn("./usr/" + path, listed)
-        self.assertEqual(run(root + "/usr/bin/daltrove", "--version").stdout,
-                         "daltrove %s\n" % VERSION)
+        self.assertEqual(run(root + "/usr/bin/daltrove", "--version").stdout.split("\n")[0],
+                         "daltrove %s" % VERSION)
 
-    def test_lintian_finds_no_errors(self):
-        for deb in glob.glob(os.path.join(self.out, "*.deb")):
+    def test_lintian_finds_no_errors_or_warnings(self):
+        debs = glob.glob(os.path.join(self.out, "*.deb"))
+        self.assertEqual(len(debs), 2)
+        for deb in debs:
             with self.subTest(deb=os.path.basename(deb)):
                 found = subprocess.run(["lintian", "--no-tag-display-limit", deb],
                                        capture_output=True, text=True, timeout=300)
-                errors = [line for line in found.stdout.split("\n") if line.startswith("E:")]
-                self.assertEqual(errors, [], found.stdout)
+                faults = [line for line in found.stdout.split("\n")
+                          if line.startswith(("E:", "W:"))]
+                self.assertEqual(faults, [], found.stdout)
+
+    def test_the_window_package_alone_has_its_whole_manual_page(self):
+        """The window unpacked without the terminal program's package: its page is no
+        pointer into the other."""
+        deb = os.path.join(self.out, "daltrove-window_%s_amd64.deb" % VERSION)
+        root = os.path.join(self.out, "window-alone")
+        run("dpkg-deb", "-x", deb, root)
+        self.assertFalse(os.path.exists(root + "/usr/share/man/man1/daltrove.1.gz"))
+        check_manual_page(self, root + "/usr/share/man/man1/daltrove-window.1.gz",
+                          "DALTROVE-WINDOW")
+
+    def test_the_copyright_file_is_machine_readable_with_both_licences(self):
+        for deb, package in ((self.deb, "daltrove"),
+                             (os.path.join(self.out, "daltrove-window_%s_amd64.deb" % VERSION),
+                              "daltrove-window")):
+            with self.subTest(package=package):
+                root = os.path.join(self.out, "copyright-" + package)
+                run("dpkg-deb", "-x", deb, root)
+                with open(root + "/usr/share/doc/%s/copyright" % package) as f:
+                    text = f.read()
+                self.assertTrue(text.startswith("Format: https://www.debian.org/doc/"
+                                                "packaging-manuals/copyright-format/1.0/\n"))
+                stanzas = text.split("\n\n")
+                licences = [s.split("\n")[0] for s in stanzas if s.startswith("License: ")]
+                self.assertEqual(licences, ["License: MIT"])
+                self.assertIn("Files: *\nCopyright: 2026 the Daltrove authors\nLicense: MIT",
+                              text)
+                self.assertIn("License: GPL-2\n", text)
+                self.assertIn("/usr/share/common-licenses/GPL-2", text)
+
+    def test_the_desktop_entry_names_the_windows_class_and_icon(self):
+        deb = os.path.join(self.out, "daltrove-window_%s_amd64.deb" % VERSION)
+        root = os.path.join(self.out, "entry")
+        run("dpkg-deb", "-x", deb, root)
+        with open(root + "/usr/share/applications/daltrove.desktop") as f:
+            entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        # The live window's class is checked against the entry under Xvfb
+        # (tests/window/RealWindowTest.cpp); here, that the package's entry is the source's.
+        with open(os.path.join(SOURCE, "packaging", "daltrove.desktop")) as f:
+            self.assertEqual(dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line),
+                             entry)
+        self.assertEqual(entry["StartupWMClass"], "daltrove")
+        self.assertEqual(entry["Icon"], "daltrove")
 
 
 if __name__ == "__main__":

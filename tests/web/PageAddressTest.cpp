@@ -1,4 +1,5 @@
-// The page's address as the command tail: query and fragment, decoding, what is dropped.
+// The page's address as the command tail: query and fragment, decoding, what is dropped;
+// and the page's own parts, which choose the picture's scaling and shape instead.
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,49 @@ TEST(PageAddress, QueryAndFragmentBecomeTheCommandTail) {
     { "?%zz",           "",        " %zz"      },
     { "?%C3%A9/S",      "",        " /S"       },  // not ASCII: dropped
     { "?%0A/S%09",      "",        " /S"       },  // control characters: dropped
+    { "?/S&x",          "",        " /S&x"     },
+    { "?scale=fill&aspect=4:3", "", ""         },  // the page's own
+    { "?/S&scale=fill&/B", "",     " /S&/B"    },
+    { "?aspect=4%3A3",  "#/B",     " /B"       },
+    { "",               "#scale=whole&/C", " /C" },
+    { "?scale=huge",    "",        ""          },  // the page's name, though not its value
+    { "?rescale=fill",  "",        " rescale=fill" },
+    { "?/S%26scale=fill", "",      " /S&scale=fill" },  // an '&' of the text itself
   };
   // clang-format on
   for (const AddressCase& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " " + c.fragment);
     EXPECT_EQ(CommandTailOfAddress(c.query, c.fragment), c.tail);
+  }
+}
+
+TEST(PageAddress, ThePagesOwnPartsChooseTheFit) {
+  const Fit whole{};
+  const Fit fillMonitor{Scaling::Fill, Aspect::Monitor};
+  const Fit fillSquare{Scaling::Fill, Aspect::Square};
+  const Fit wholeMonitor{Scaling::Whole, Aspect::Monitor};
+  // clang-format off
+  const struct {
+    const char* query;
+    const char* fragment;
+    Fit fit;
+  } cases[] = {
+    { "",                        "",                whole },
+    { "?/S/B",                   "",                whole },
+    { "?scale=fill&aspect=4:3",  "",                fillMonitor },
+    { "?aspect=4%3A3&scale=fill", "",               fillMonitor },
+    { "?/S&scale=fill",          "",                fillSquare },
+    { "?aspect=4:3",             "",                wholeMonitor },
+    { "",                        "#scale=fill",     fillSquare },
+    { "?scale=fill",             "#scale=whole",    whole },  // the fragment's wins
+    { "?scale=huge&aspect=16:9", "",                whole },  // unknown values: the defaults
+    { "?scale=Fill",             "",                whole },
+    { "?/S%26scale=fill",        "",                whole },  // not a part of its own
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " " + c.fragment);
+    EXPECT_EQ(FitOfAddress(c.query, c.fragment), c.fit);
   }
 }
 

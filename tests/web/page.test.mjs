@@ -125,8 +125,9 @@ const RASTER_FIELDS = ['columns', 'rows', 'mode', 'cursorVisible', 'cursorColumn
                        'cursorStart', 'cursorEnd', 'phaseText', 'phaseCursor'];
 
 // The canvas is the shared rasteriser's picture of the frame the hook says was drawn last,
-// both read at one moment.
-async function assertCanvasIsRasterised(page) {
+// both read at one moment; on a canvas of width x height, the picture enlarged to it
+// nearest pixel (the layout's whole multiples).
+async function assertCanvasIsRasterised(page, width = 720, height = 400) {
   const drawn = await page.evaluate(() => {
     const f = window.daltrove.frame();
     const canvas = document.getElementById('screen');
@@ -142,10 +143,18 @@ async function assertCanvasIsRasterised(page) {
     const hex = Buffer.from(f.cells).toString('hex');
     fs.writeFileSync(path.join(dir, 'frame'), fields.join(' ') + '\n' + hex + '\n');
     execFileSync(NODE, ['--no-experimental-fetch', RASTER, path.join(dir, 'frame'), path.join(dir, 'picture')]);
-    const expected = fs.readFileSync(path.join(dir, 'picture'));
+    const picture = fs.readFileSync(path.join(dir, 'picture'));
     const canvas = Buffer.from(drawn.pixels, 'base64');
-    assert.equal(drawn.width, 720);
-    assert.equal(drawn.height, 400);
+    assert.equal(drawn.width, width);
+    assert.equal(drawn.height, height);
+    assert.equal(picture.length, 720 * 400 * 4);
+    const expected = Buffer.alloc(width * height * 4);
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) {
+        const from = (Math.floor(y * 400 / height) * 720 + Math.floor(x * 720 / width)) * 4;
+        picture.copy(expected, (y * width + x) * 4, from, from + 4);
+      }
+    }
     assert.equal(canvas.length, expected.length);
     const first = canvas.findIndex((byte, i) => byte !== expected[i]);
     assert.equal(first, -1, `the canvas differs from the rasteriser first at pixel ${first >> 2}`);
@@ -153,6 +162,18 @@ async function assertCanvasIsRasterised(page) {
     fs.rmSync(dir, { recursive: true, force: true });
   }
   return f;
+}
+
+// How the page shows the canvas: its style, its own pixels, where it stands.
+async function placement(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const style = getComputedStyle(canvas);
+    const box = canvas.getBoundingClientRect();
+    return { width: style.width, height: style.height, rendering: style.imageRendering,
+             canvasWidth: canvas.width, canvasHeight: canvas.height, left: box.left,
+             shownWidth: box.width, shownHeight: box.height };
+  });
 }
 
 // Records whether the page kept each key from the browser, as a listener after its own sees.
@@ -246,6 +267,64 @@ describe('the page', () => {
 
     assert.deepEqual(errors, []);
     await page.close();
+  });
+
+  test('?scale=fill&aspect=4:3 fills the page at 4:3, the lines doubled sharply, the rest smoothed', async () => {
+    const { page, errors } = await open('?scale=fill&aspect=4:3');
+    await waitForRow(page, 10, 'Daltrove');
+    // The page's own words are no switches: the title box in colour.
+    assert.equal(await attr(page, 3, 8), TITLE_FRAME_COLOUR);
+    const look = await placement(page);
+    // 1584 x 936 (1600 x 1000 less the margins) holds 1248 x 936 at 4:3.
+    assert.deepEqual(look, { width: '1248px', height: '936px', rendering: 'auto', canvasWidth: 720,
+                             canvasHeight: 800, left: (1600 - 1248) / 2, shownWidth: 1248,
+                             shownHeight: 936 });
+    await assertCanvasIsRasterised(page, 720, 800);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('?/B&scale=fill fills the page in black and white', async () => {
+    const { page, errors } = await open('?/B&scale=fill');
+    await waitForRow(page, 10, 'Daltrove');
+    assert.equal(await attr(page, 3, 8), TITLE_FRAME_MONO);
+    const look = await placement(page);
+    assert.deepEqual([look.width, look.height, look.canvasWidth, look.canvasHeight, look.rendering],
+                     ['1584px', '880px', 1440, 800, 'auto']);
+    await assertCanvasIsRasterised(page, 1440, 800);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('the browser\'s zoom enlarges the picture', async () => {
+    for (const { tail, before, after } of [
+      // 200%: the window's 1600 x 1000 is 800 x 500 CSS pixels, two device pixels each.
+      { tail: '', before: { width: '1440px', canvasWidth: 720, rendering: 'pixelated' },
+        after: { width: '1440px', canvasWidth: 720, rendering: 'pixelated' } },
+      { tail: '?scale=fill&aspect=4:3', before: { width: '1248px', canvasWidth: 720, rendering: 'auto' },
+        after: { width: '1163px', canvasWidth: 2160, rendering: 'auto' } },
+    ]) {
+      const { page, errors } = await open(tail);
+      await waitForRow(page, 10, 'Daltrove');
+      const first = await placement(page);
+      assert.deepEqual({ width: first.width, canvasWidth: first.canvasWidth, rendering: first.rendering },
+                       before, tail);
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Emulation.setDeviceMetricsOverride',
+                     { width: 800, height: 500, deviceScaleFactor: 2, mobile: false });
+      // The page has told the program of the new space.
+      await page.waitForFunction(() => window.daltrove.space().ratio === 2 &&
+                                        window.daltrove.space().width === 800 - 16);
+      const zoomed = await placement(page);
+      assert.deepEqual({ width: zoomed.width, canvasWidth: zoomed.canvasWidth, rendering: zoomed.rendering },
+                       after, tail);
+      // On the display: twice as many device pixels a CSS pixel as before.
+      assert.ok(zoomed.shownWidth * 2 > first.shownWidth * 1.5,
+                `${tail}: ${zoomed.shownWidth} CSS pixels at 200% against ${first.shownWidth} at 100%`);
+      await cdp.detach();
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
   });
 
   test('?/B gives the black-and-white scheme', async () => {

@@ -1,19 +1,29 @@
-// The window on a real X server, once: Xvfb, the keys typed by xdotool, the window's
-// pixels grabbed through Xlib and compared with what the same keys drew in a window of
-// SDL's dummy driver in this process; right Shift alone (a raw keycode: xdotool presses
-// the left Shift too for its name) ends help; the close button (the window manager's
-// WM_DELETE_WINDOW, sent as one would send it) ends the program with status 129.
+// The window on a real X server: Xvfb, the keys typed by xdotool, the window's pixels
+// grabbed through Xlib and compared with what the same keys drew in a window of SDL's
+// dummy driver in this process; right Shift alone (a raw keycode: xdotool presses the
+// left Shift too for its name) ends help; the window's class is its desktop entry's and
+// its icon the one drawn for it; the close button (the window manager's WM_DELETE_WINDOW,
+// sent as one would send it) ends the program with status 0. Then full screen by F11 on
+// a 1920x1080 screen, filling it at 4:3: the window takes the screen, the picture
+// 1440x1080 in its middle, pixel for pixel the shared layout's drawing, and F11 again
+// gives the window back its place. There is no window manager: full screen is the
+// window's own size request, which the X server grants as it stands.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "app/Icon.h"
 #include "app/Program.h"
 #include "platform/Machine.h"
+#include "platform/PictureLayout.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/window/Scaling.h"
 #include "platform/window/WindowHost.h"
 #include "tests/support/Session.h"
 #include "tests/window/Child.h"
@@ -110,40 +120,81 @@ size_t GrabUntilShown(XServer& x, uint64_t window, const std::vector<Picture>& a
   return fewest;
 }
 
+// An X server of the test's own on a screen of the given size, and the environment that
+// sends a program to it.
+struct Xvfb {
+  Child child;
+  std::string name;  // ":N"; empty when it did not start
+  std::vector<std::string> env;
+
+  explicit Xvfb(const std::string& screen)
+      : child({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}) {
+    std::string number;
+    for (int i = 0; i < 500 && number.find('\n') == std::string::npos; ++i) {
+      SleepMs(10);
+      number = child.Stdout();
+    }
+    if (number.find('\n') == std::string::npos) return;
+    name = ":" + number.substr(0, number.find('\n'));
+    env = {"DISPLAY=" + name, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  }
+
+  // The program's window, focused; 0 when none came.
+  uint64_t Window() {
+    std::string found = RunForOutput(
+        {"xdotool", "search", "--sync", "--limit", "1", "--name", "^Daltrove$"}, env, 10'000);
+    if (found.empty()) return 0;
+    RunForOutput({"xdotool", "windowfocus", "--sync", found.substr(0, found.find('\n'))}, env);
+    return std::stoull(found);
+  }
+
+  void Keys(std::vector<std::string> names) {
+    std::vector<std::string> argv{"xdotool", "key", "--delay", "80"};
+    argv.insert(argv.end(), names.begin(), names.end());
+    RunForOutput(argv, env);
+    SleepMs(400);
+  }
+};
+
+// The value of a key of the desktop entry.
+std::string DesktopEntry(const std::string& key) {
+  std::ifstream entry(DALTROVE_DESKTOP_ENTRY);
+  for (std::string line; std::getline(entry, line);) {
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return "";
+}
+
 TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
   DummyPictures dummy = DrawnByTheDummyDriver();
   ASSERT_EQ(dummy.conversion.width, 720);
   ASSERT_EQ(dummy.help.width, 720);
 
   // A screen of 1600x1200: the window opens at twice the picture, 1440x800.
-  Child xvfb({"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
-  std::string number;
-  for (int i = 0; i < 500 && number.find('\n') == std::string::npos; ++i) {
-    SleepMs(10);
-    number = xvfb.Stdout();
-  }
-  ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start: " << xvfb.Stderr();
-  std::string name = ":" + number.substr(0, number.find('\n'));
-  std::vector<std::string> env = {"DISPLAY=" + name, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-  XServer x(name);
+  Xvfb xvfb("1600x1200x24");
+  ASSERT_FALSE(xvfb.name.empty()) << "Xvfb did not start: " << xvfb.child.Stderr();
+  XServer x(xvfb.name);
   ASSERT_TRUE(x.Connected());
 
-  Child program({DALTROVE_WINDOW_EXE}, env);
+  Child program({DALTROVE_WINDOW_EXE}, xvfb.env);
   auto started = Clock::now();
-  std::string found = RunForOutput(
-      {"xdotool", "search", "--sync", "--limit", "1", "--name", "^Daltrove$"}, env, 10'000);
-  ASSERT_FALSE(found.empty()) << "no window: " << program.Stderr();
-  uint64_t window = std::stoull(found);
-  RunForOutput({"xdotool", "windowfocus", "--sync", found.substr(0, found.find('\n'))}, env);
+  uint64_t window = xvfb.Window();
+  ASSERT_NE(window, 0u) << "no window: " << program.Stderr();
+
+  // The class the desktop entry names, and the icon drawn for the window.
+  std::string entryClass = DesktopEntry("StartupWMClass");
+  EXPECT_EQ(entryClass, "daltrove");
+  EXPECT_EQ(x.ClassOf(window, false), entryClass);
+  EXPECT_EQ(x.ClassOf(window, true), entryClass);
+  Picture icon = DaltroveIcon(64);
+  std::vector<uint32_t> expectedIcon = {64, 64};
+  expectedIcon.resize(2 + 64 * 64);
+  ToArgb(icon, expectedIcon.data() + 2);
+  EXPECT_TRUE(x.IconOf(window) == expectedIcon) << "the window's icon is not DaltroveIcon(64)";
 
   // The title box throws keys away for its guarded seconds.
   std::this_thread::sleep_until(started + std::chrono::milliseconds(PastTitleGuardMs));
-  auto keys = [&](std::vector<std::string> names) {
-    std::vector<std::string> argv{"xdotool", "key", "--delay", "80"};
-    argv.insert(argv.end(), names.begin(), names.end());
-    RunForOutput(argv, env);
-    SleepMs(400);
-  };
+  auto keys = [&](std::vector<std::string> names) { xvfb.Keys(std::move(names)); };
   keys({"space"});
   keys({"Return", "Down", "Down", "Down", "Return", "Return"});
   keys({"1", "2", "Return"});
@@ -157,9 +208,115 @@ TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
   EXPECT_EQ(GrabUntilShown(x, window, conversion, "xvfb-after-help"), 0u)
       << "right Shift alone did not end help";
 
+  // The close button ends it as Esc on the bar does: status 0, its window gone first.
   x.CloseButton(window);
   ASSERT_TRUE(program.Wait(5'000)) << "the close button did not end it";
-  EXPECT_EQ(program.Status(), 129);
+  EXPECT_EQ(program.Status(), 0);
+  EXPECT_EQ(program.Signalled(), 0);
+  EXPECT_EQ(program.Stderr(), "");
+}
+
+// What the window must show of frame in a window of the given size, filled at 4:3: the
+// shared layout and drawing, in Xvfb's pixels.
+std::vector<uint32_t> FilledAtFourToThree(const Frame& frame, BlinkPhase phase, int width,
+                                          int height) {
+  Picture picture;
+  Rasterise(frame, VgaFont(), phase, picture);
+  constexpr ChannelMasks Xrgb{0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = PackRgb(Xrgb, CgaPalette[i]);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  PixelTarget target{reinterpret_cast<uint8_t*>(pixels.data()), width * 4, 4, width, height, Xrgb};
+  FillTarget(target, colours[0]);
+  Layout layout =
+      LayOut({width, height}, {picture.width, picture.height}, {Scaling::Fill, Aspect::Monitor});
+  DrawPicture(picture, {0, 0, picture.width, picture.height}, layout, colours, target);
+  return pixels;
+}
+
+// The smallest rectangle around the pixels that are not black.
+XServer::Place Inked(const std::vector<uint32_t>& pixels, int width, int height) {
+  int left = width, top = height, right = -1, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (pixels[static_cast<size_t>(y) * width + x] == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Grabs until the window is width x height and shows the frame filled at 4:3 in either
+// text blink phase; the differing pixels of the closest grab.
+size_t GrabUntilFilled(XServer& x, uint64_t window, const Frame& frame, int width, int height,
+                       const std::string& name) {
+  std::vector<std::vector<uint32_t>> accepted;
+  for (bool text : {true, false})
+    accepted.push_back(FilledAtFourToThree(frame, {text, true}, width, height));
+  size_t fewest = SIZE_MAX;
+  auto until = Clock::now() + std::chrono::milliseconds(GrabTimeoutMs);
+  while (Clock::now() < until && fewest != 0) {
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> seen = x.GrabRgb(window, w, h);
+    if (w == width && h == height) {
+      for (const std::vector<uint32_t>& expected : accepted) {
+        size_t differing = 0;
+        for (size_t i = 0; i < seen.size(); ++i) differing += seen[i] != expected[i];
+        fewest = std::min(fewest, differing);
+      }
+    }
+    if (fewest != 0) SleepMs(40);
+  }
+  EXPECT_EQ(fewest, 0u) << name << ": pixels differ from the layout's drawing (SIZE_MAX: the "
+                        << "window never was " << width << "x" << height << ")";
+  return fewest;
+}
+
+TEST(RealWindow, FullScreenAtFourToThreeFillsTheScreensHeightInItsMiddle) {
+  // The bar, as the program shows it once the title box is closed.
+  ResetProgramState();
+  HeadlessHost headless(OnTheBar(), 60'000'000);
+  RunMachine(headless, MachineConfig{}, DaltroveMain);
+  std::vector<uint8_t> cells = headless.Cells();
+  Frame bar = headless.Final();
+  bar.cells = cells.data();
+  ASSERT_NE(std::string(cells.begin(), cells.end()).find('L'), std::string::npos);
+
+  Xvfb xvfb("1920x1080x24");
+  ASSERT_FALSE(xvfb.name.empty()) << "Xvfb did not start: " << xvfb.child.Stderr();
+  XServer x(xvfb.name);
+  ASSERT_TRUE(x.Connected());
+  Child program({DALTROVE_WINDOW_EXE, "--scale", "fill", "--aspect=4:3"}, xvfb.env);
+  auto started = Clock::now();
+  uint64_t window = xvfb.Window();
+  ASSERT_NE(window, 0u) << "no window: " << program.Stderr();
+  // 720x540 twice fits 1920x1080: the window opens at 1440x1080, centred.
+  XServer::Place windowed = x.PlaceOf(window);
+  EXPECT_EQ(windowed, (XServer::Place{240, 0, 1440, 1080}));
+  std::this_thread::sleep_until(started + std::chrono::milliseconds(PastTitleGuardMs));
+  xvfb.Keys({"space"});
+  GrabUntilFilled(x, window, bar, 1440, 1080, "windowed");
+
+  xvfb.Keys({"F11"});
+  GrabUntilFilled(x, window, bar, 1920, 1080, "full screen");
+  EXPECT_EQ(x.PlaceOf(window), (XServer::Place{0, 0, 1920, 1080}));
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> seen = x.GrabRgb(window, width, height);
+  EXPECT_EQ(Inked(seen, width, height), (XServer::Place{240, 0, 1440, 1080}))
+      << "the picture is not 1440x1080 in the middle of the screen";
+
+  xvfb.Keys({"F11"});
+  GrabUntilFilled(x, window, bar, 1440, 1080, "windowed again");
+  EXPECT_EQ(x.PlaceOf(window), windowed);
+
+  x.CloseButton(window);
+  ASSERT_TRUE(program.Wait(5'000)) << "the close button did not end it";
+  EXPECT_EQ(program.Status(), 0);
   EXPECT_EQ(program.Stderr(), "");
 }
 

@@ -211,6 +211,16 @@ TEST(WindowKeyboard, CtrlAndAltGiveTheBiosPairsAndNoStrayText) {
       {"Alt+Enter toggles full screen once, however long held",
        {Down(SDL_SCANCODE_LALT), Down(SDL_SCANCODE_RETURN), Repeat(SDL_SCANCODE_RETURN)},
        {FlagsAre(0x0208), FullScreen}},
+      {"F11 toggles full screen once, however long held, and never reaches the program",
+       {Down(SDL_SCANCODE_F11), Repeat(SDL_SCANCODE_F11), Up(SDL_SCANCODE_F11)},
+       {FullScreen}},
+      {"Shift+F11 too",
+       {Down(SDL_SCANCODE_LSHIFT), Down(SDL_SCANCODE_F11)},
+       {FlagsAre(0x0002), FullScreen}},
+      {"Ctrl+F11 too",
+       {Down(SDL_SCANCODE_RCTRL), Down(SDL_SCANCODE_F11)},
+       {FlagsAre(0x0004), FullScreen}},
+      {"F12 is the program's", {Down(SDL_SCANCODE_F12)}, {Stroke(0x00, 0x86)}},
   });
 }
 

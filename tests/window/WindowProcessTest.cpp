@@ -96,7 +96,10 @@ TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
        "daltrove-window: " + dir + "cut-short.psf: the font file is cut short\n"},
       {{"--font", dir + "no-such-font"},
        "daltrove-window: " + dir + "no-such-font: No such file or directory\n"},
-      {{"--font"}, "daltrove-window: --font needs a PSF font file\n"},
+      {{"--font"},
+       "daltrove-window: option '--font' requires an argument; try 'daltrove-window --help'\n"},
+      {{"--font=" + dir + "not-a-font", "/S"},
+       "daltrove-window: " + dir + "not-a-font: not a PSF font\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argv.back());

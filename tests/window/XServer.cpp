@@ -61,6 +61,69 @@ Picture XServer::Grab(uint64_t window) {
   return picture;
 }
 
+std::vector<uint32_t> XServer::GrabRgb(uint64_t window, int& width, int& height) {
+  auto* display = static_cast<Display*>(display_);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  width = attributes.width;
+  height = attributes.height;
+  std::vector<uint32_t> pixels;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+  pixels.reserve(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned long pixel = XGetPixel(image, x, y);
+      pixels.push_back(uint32_t{red.Of(pixel)} << 16 | uint32_t{green.Of(pixel)} << 8 |
+                       blue.Of(pixel));
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+XServer::Place XServer::PlaceOf(uint64_t window) {
+  auto* display = static_cast<Display*>(display_);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+std::string XServer::ClassOf(uint64_t window, bool instance) {
+  XClassHint hint{};
+  if (XGetClassHint(static_cast<Display*>(display_), window, &hint) == 0) return "";
+  std::string name = instance ? hint.res_name : hint.res_class;
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return name;
+}
+
+std::vector<uint32_t> XServer::IconOf(uint64_t window) {
+  auto* display = static_cast<Display*>(display_);
+  Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  std::vector<uint32_t> values;
+  if (XGetWindowProperty(display, window, icon, 0, 1 << 20, False, AnyPropertyType, &type, &format,
+                         &items, &left, &data) != Success ||
+      data == nullptr)
+    return values;
+  // Format 32 comes as longs, whatever their size.
+  const auto* longs = reinterpret_cast<const unsigned long*>(data);
+  for (unsigned long i = 0; i < items; ++i) values.push_back(static_cast<uint32_t>(longs[i]));
+  XFree(data);
+  return values;
+}
+
 void XServer::CloseButton(uint64_t window) {
   auto* display = static_cast<Display*>(display_);
   XEvent event{};

@@ -1,15 +1,15 @@
-// The screenshots of the README and the desktop's icon: Daltrove run on the headless host
+// The screenshots of the README and the desktop's icons: Daltrove run on the headless host
 // through scripted sessions, each stopped where it shows one screen, that screen drawn by
 // the rasteriser with the VGA font (blinking text and the cursor shown) and written as a
-// PNG; the icon is a square of the title screen around the program's name.
+// PNG; the icon (app/Icon) at each size of the icon theme, as icon-SIZE.png.
 //
 //     daltrove-screenshots DIR
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/Icon.h"
 #include "app/Program.h"
 #include "app/StartUp.h"
 #include "platform/Machine.h"
@@ -43,11 +43,7 @@ struct Shot {
   uint64_t stopMs;       // the moment the screen is taken, if the script does not end first
   const char* switches;  // the command tail
   std::vector<const char*> shows;  // texts the screen must show, so that a wrong screen fails
-  int squareAround = 0;  // 0: the whole screen; else a square of this many pixels around the
-                         // first text of shows (the desktop's icon)
 };
-
-constexpr int IconPixels = 96;
 
 std::vector<Shot> Shots() {
   return {
@@ -66,7 +62,6 @@ std::vector<Shot> Shots() {
        60000,
        " /B",
        {"30.48 Centimetre(s)"}},
-      {"icon.png", Script{}, 2500, "", {"Daltrove"}, IconPixels},
   };
 }
 
@@ -77,23 +72,11 @@ std::string ScreenText(const Frame& frame) {
   return text;
 }
 
-// The square of picture over the cells from index `at` that hold text: centred across
-// them, its foot the foot of the row below them (the title's banner, two rows down, stays
-// out).
-Picture SquareAround(const Picture& picture, const Frame& frame, size_t at, size_t length,
-                     int pixels) {
-  int cellWidth = picture.width / frame.columns;
-  int cellHeight = picture.height / frame.rows;
-  int column = static_cast<int>(at) % frame.columns;
-  int row = static_cast<int>(at) / frame.columns;
-  int centreX = column * cellWidth + static_cast<int>(length) * cellWidth / 2;
-  int left = std::clamp(centreX - pixels / 2, 0, picture.width - pixels);
-  int top = std::clamp((row + 2) * cellHeight - pixels, 0, picture.height - pixels);
-  Picture square{pixels, pixels, {}};
-  for (int y = 0; y < pixels; ++y) {
-    for (int x = 0; x < pixels; ++x) square.pixels.push_back(picture.At(left + x, top + y));
-  }
-  return square;
+bool Write(const Picture& picture, const std::string& path) {
+  std::string error;
+  if (WritePng(picture, path, error)) return true;
+  std::fprintf(stderr, "daltrove-screenshots: %s: %s\n", path.c_str(), error.c_str());
+  return false;
 }
 
 bool Take(const Shot& shot, const std::string& directory) {
@@ -113,17 +96,7 @@ bool Take(const Shot& shot, const std::string& directory) {
   }
   Picture picture;
   Rasterise(frame, VgaFont(), {true, true}, picture);
-  if (shot.squareAround != 0) {
-    picture = SquareAround(picture, frame, text.find(shot.shows[0]),
-                           std::string(shot.shows[0]).size(), shot.squareAround);
-  }
-  std::string error;
-  std::string path = directory + "/" + shot.file;
-  if (!WritePng(picture, path, error)) {
-    std::fprintf(stderr, "daltrove-screenshots: %s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  return true;
+  return Write(picture, directory + "/" + shot.file);
 }
 
 }  // namespace
@@ -137,5 +110,9 @@ int main(int argc, char** argv) {
   }
   bool all = true;
   for (const daltrove::Shot& shot : daltrove::Shots()) all = daltrove::Take(shot, argv[1]) && all;
+  for (int pixels : daltrove::IconSizes) {
+    std::string path = std::string(argv[1]) + "/icon-" + std::to_string(pixels) + ".png";
+    all = daltrove::Write(daltrove::DaltroveIcon(pixels), path) && all;
+  }
   return all ? 0 : 1;
 }
