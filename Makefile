@@ -33,15 +33,18 @@ screenshots: build
 	mkdir -p docs/screens
 	./build/daltrove-screenshots docs/screens
 
-# Installing under PREFIX (DESTDIR, when set, is put before it); the files installed are
-# listed in build/install_manifest.txt, which uninstall removes again (BUILD names another
+# Installing what `make build` built under PREFIX (DESTDIR, when set, is put before it);
+# install never builds, so that it can run as root without building as root. It records
+# in $(BUILD)/install_record.txt the destination, each file with its checksum and the
+# folders it made; uninstall takes away, for that DESTDIR and PREFIX only, the files still
+# as installed and then those folders once empty (scripts/install.sh; BUILD names another
 # build tree).
-install: build
-	cmake --install build --prefix $(PREFIX)
-
-uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)/"; exit 1; }
-	xargs -d '\n' -I{} rm -f -- "$(DESTDIR){}" < $(BUILD)/install_manifest.txt
+install uninstall: export DALTROVE_BUILD = $(BUILD)
+install uninstall: export DALTROVE_PREFIX = $(PREFIX)
+install uninstall: export DALTROVE_DESTDIR = $(DESTDIR)
+install uninstall: export DALTROVE_PREFIX_GIVEN = $(if $(filter file,$(origin PREFIX)),,yes)
+install uninstall:
+	@scripts/install.sh $@
 
 # Debian packages of the Release build: build/daltrove_<version>_amd64.deb and, for the
 # window, build/daltrove-window_<version>_amd64.deb.
