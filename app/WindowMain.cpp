@@ -56,7 +56,8 @@ int Run(int argc, char** argv, std::string& failure) {
       arguments.push_back(argument);
       continue;
     }
-    if (i + 1 == argc) {
+    // An empty name is no file either.
+    if (i + 1 == argc || argv[i + 1][0] == '\0') {
       failure = "--font needs a PSF font file";
       return BadFontStatus;
     }
@@ -65,7 +66,7 @@ int Run(int argc, char** argv, std::string& failure) {
   daltrove::Font font = daltrove::VgaFont();
   std::string error;
   if (!fontPath.empty() && !daltrove::ReadFontFile(fontPath, font, error)) {
-    failure = fontPath + ": " + error;
+    failure = daltrove::ShownInMessage(fontPath) + ": " + error;
     return BadFontStatus;
   }
   std::unique_ptr<daltrove::WindowHost> host = daltrove::WindowHost::Open(font, error);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -87,6 +89,25 @@ TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
   std::ofstream(dir + "not-a-font") << "hello, world\n";
   std::ofstream(dir + "cut-short.psf", std::ios::binary)
       << std::string("\x36\x04\x00\x10", 4) << std::string(100, 'x');
+  std::ofstream(dir + "too-large.psf", std::ios::binary) << std::string((1 << 20) + 1, 'x');
+  std::ofstream(dir + "name\nwith\x1b[2Jcontrols", std::ios::binary) << "hello, world\n";
+  // A PSF2 header that gives its size as 31 bytes, glyphs enough after it.
+  std::ofstream(dir + "header-31.psf", std::ios::binary)
+      << std::string("\x72\xb5\x4a\x86\0\0\0\0\x1f\0\0\0\0\0\0\0", 16)
+      << std::string("\0\x01\0\0\x10\0\0\0\x10\0\0\0\x08\0\0\0", 16) << std::string(4096, 'x');
+  std::string bomb = dir + "bomb.psf.gz";
+  ASSERT_EQ(RunForOutput({"/bin/sh", "-c", "head -c 16777216 /dev/zero | gzip -c > \"$0\"", bomb}),
+            "");
+  struct stat packed {};
+  ASSERT_EQ(stat(bomb.c_str(), &packed), 0);
+  ASSERT_GT(packed.st_size, 0);
+  std::string fifo = dir + "fifo";
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A pipe that never closes: the test keeps its writing end open, and the child has it too.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  std::string pipePath = "/dev/fd/" + std::to_string(pipeEnds[0]);
   const struct {
     std::vector<std::string> argv;
     std::string line;
@@ -97,6 +118,21 @@ TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
       {{"--font", dir + "no-such-font"},
        "daltrove-window: " + dir + "no-such-font: No such file or directory\n"},
       {{"--font"}, "daltrove-window: --font needs a PSF font file\n"},
+      {{"--font", ""}, "daltrove-window: --font needs a PSF font file\n"},
+      {{"--font", "", "/S"}, "daltrove-window: --font needs a PSF font file\n"},
+      {{"--font", fifo}, "daltrove-window: " + fifo + ": not a regular file\n"},
+      {{"--font", pipePath}, "daltrove-window: " + pipePath + ": not a regular file\n"},
+      {{"--font", "/dev/zero"}, "daltrove-window: /dev/zero: not a regular file\n"},
+      {{"--font", dir}, "daltrove-window: " + dir + ": Is a directory\n"},
+      {{"--font", dir + "too-large.psf"},
+       "daltrove-window: " + dir + "too-large.psf: the font file is larger than 1024 KiB\n"},
+      {{"--font", bomb},
+       "daltrove-window: " + bomb + ": the font file's gzip data unpacks to more than 1024 KiB\n"},
+      {{"--font", dir + "header-31.psf"},
+       "daltrove-window: " + dir +
+           "header-31.psf: the font file's header is 31 bytes, less than 32\n"},
+      {{"--font", dir + "name\nwith\x1b[2Jcontrols"},
+       "daltrove-window: " + dir + "name\\nwith\\x1B[2Jcontrols: not a PSF font\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argv.back());
@@ -104,10 +140,14 @@ TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
     argv.insert(argv.end(), c.argv.begin(), c.argv.end());
     // No display either: the font is refused first, so the status is 2, not 1.
     Child child(argv, NoDisplay);
-    ASSERT_TRUE(child.Wait(10'000));
+    ASSERT_TRUE(child.Wait(10'000)) << "still running";
     EXPECT_EQ(child.Status(), 2);
     EXPECT_EQ(child.Stderr(), c.line);
+    EXPECT_EQ(Lines(child.Stderr()), 1u);
   }
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  unlink(fifo.c_str());
 }
 
 TEST(WindowProcess, AnEndingSignalEndsItAsThatSignal) {
