@@ -3,14 +3,14 @@
 // tail as for the terminal; the window host presents a VGA with the audio speaker only
 // under /S, and Daltrove runs on it. A font that will not do ends the process with status
 // 2 and no window opened; any other failure to start (no display, not enough memory) with
-// status 1, each with one line on standard error, written once the window is gone. The
+// status 1, each with one line on standard error, written once the window is gone, also
+// when memory runs out where nothing can catch it (LastWords). The
 // close button ends it as closing a terminal's window ends the terminal's program (its
 // hangup, 129); a signal ends it as that signal.
 
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "platform/Font.h"
+#include "platform/LastWords.h"
 #include "platform/Machine.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/window/EndingSignals.h"
@@ -27,9 +28,7 @@
 namespace {
 
 constexpr int BadFontStatus = 2;
-constexpr int FailedStatus = 1;        // no window, not enough memory
 constexpr int ClosedStatus = 128 + 1;  // SIGHUP's status, as the shell reports it
-constexpr const char* OutOfMemory = "not enough memory";
 
 // The window host's own part of the usage.
 constexpr const char* WindowUsage = R"(
@@ -72,7 +71,7 @@ int Run(int argc, char** argv, std::string& failure) {
   std::unique_ptr<daltrove::WindowHost> host = daltrove::WindowHost::Open(font, error);
   if (!host) {
     failure = "cannot open a window: " + error;
-    return FailedStatus;
+    return daltrove::FailedStatus;
   }
   daltrove::MachineConfig config;
   config.commandTail = daltrove::CommandTail(arguments);
@@ -80,18 +79,19 @@ int Run(int argc, char** argv, std::string& failure) {
   config.adapter = daltrove::Adapter::Vga;
   if (daltrove::WantsSound(config.commandTail)) host->SetSpeaker(daltrove::OpenAudioSpeaker());
   int status = daltrove::RunMachine(*host, config, daltrove::DaltroveMain);
-  if (status == daltrove::NoMachineMemory) failure = OutOfMemory;
+  if (status == daltrove::NoMachineMemory) failure = daltrove::OutOfMemory;
   int signal = host->StoppedBySignal();
   bool closed = host->Closed();
   host.reset();
   if (signal != 0) daltrove::DieOfSignal(signal);
   if (closed) return ClosedStatus;
-  return status < 0 ? FailedStatus : status;
+  return status < 0 ? daltrove::FailedStatus : status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  daltrove::KeepLastWords("daltrove-window");
   switch (daltrove::HostRequestOf(std::vector<std::string>(argv + 1, argv + argc))) {
     case daltrove::HostRequest::Help:
       std::fputs(daltrove::UsageText("daltrove-window", " [--font FILE]", WindowUsage).c_str(),
@@ -104,15 +104,13 @@ int main(int argc, char** argv) {
       break;
   }
   std::string failure;
-  int status = FailedStatus;
+  int status = daltrove::FailedStatus;
   const char* reason = nullptr;
   try {
     status = Run(argc, argv, failure);
     if (!failure.empty()) reason = failure.c_str();
-  } catch (const std::bad_alloc&) {
-    reason = OutOfMemory;
   } catch (const std::exception& e) {
-    reason = e.what();
+    reason = daltrove::ReasonOf(e);
   }
   if (reason != nullptr) std::fprintf(stderr, "daltrove-window: %s\n", reason);
   return status;

@@ -56,7 +56,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& erro
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = SdlFailure();
     return nullptr;
   }
   std::unique_ptr<WindowHost> host(new WindowHost(font));

@@ -6,7 +6,15 @@
 
 #include <SDL.h>
 
+#include <new>
+
 namespace daltrove {
+
+std::string SdlFailure() {
+  std::string reason = SDL_GetError();
+  if (reason == "Out of memory") throw std::bad_alloc();
+  return reason;
+}
 
 bool WindowScreen::Open(std::string& error) {
   Frame size{nullptr, PictureColumns, PictureRows, 3, false, 0, 0, 0, 0};
@@ -19,7 +27,7 @@ bool WindowScreen::Open(std::string& error) {
   window_ = SDL_CreateWindow("Daltrove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width * scale, height * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-    error = SDL_GetError();
+    error = SdlFailure();
     return false;  // Close destroys what was opened
   }
   SDL_SetWindowMinimumSize(window_, width, height);

@@ -18,6 +18,10 @@
 
 namespace daltrove {
 
+// The reason SDL gives for its last failure; its own want of memory is thrown as the
+// program's, std::bad_alloc, so that it is told as every other.
+std::string SdlFailure();
+
 class WindowScreen {
  public:
   static constexpr int PictureColumns = 80;  // the window's size is the 80x25 picture's

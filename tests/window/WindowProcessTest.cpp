@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -48,40 +49,59 @@ TEST(WindowProcess, WithoutADisplayOneLineAndStatus1) {
   }
 }
 
-// From a limit too low to load the program up to one where it runs, every limit either
-// keeps it from starting (the loader fails, or the C++ run time has no memory even for
-// the exception: no line of its own) or, from the first limit at which a line of its own
-// comes, ends it with status 1 and that one line. An exception is never left uncaught.
+// What the loader does when it cannot map the program and its libraries or set up the
+// first thread: status 127 and its one message, which is not the program's, or SIGSEGV
+// with nothing written (glibc's loader, when it has no memory for the thread's TLS).
+bool LoaderRefusal(const Child& child) {
+  std::string error = child.Stderr();
+  if (child.Signalled() == SIGSEGV) return error.empty();
+  return child.Status() == 127 && Lines(error) == 1 && error.rfind("daltrove-window: ", 0) != 0;
+}
+
+// One run per 64 KiB from a limit too low to load the program up to the first at which it
+// runs. Below the limit at which its code first runs the loader refuses it; from there on
+// every run ends with status 1 and the one line "daltrove-window: not enough memory",
+// whether memory ran out in the program, in SDL (its "Out of memory"), in starting a
+// thread (std::system_error) or in the C++ run time itself (no memory for the exception:
+// std::terminate). The run time's own abort is never seen. Measured on Debian 12 (x86-64)
+// with SDL's dummy video driver, in steps of 4 KiB: the loader refuses the Debug build up
+// to 23,308 KiB (SDL and some 40 libraries are mapped before the program's code runs), the
+// line comes from the next step, and the window runs from about 34.6 MiB; the Release
+// build's are some 100 KiB lower.
 TEST(WindowProcess, TooLittleMemoryIsOneLineAndStatus1) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "a sanitized build cannot run under ulimit -v: its shadow memory is larger";
 #endif
   int failures = 0;
-  bool ran = false;
-  for (int kilobytes = 1024; kilobytes <= 256 * 1024; kilobytes += 128) {
+  int refusedKiB = 0;
+  int ranKiB = 0;
+  for (int kilobytes = 1024; kilobytes <= 256 * 1024; kilobytes += 64) {
     SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
     Child child({"/bin/sh", "-c", "ulimit -v " + std::to_string(kilobytes) + "; exec \"$0\"",
                  DALTROVE_WINDOW_EXE},
                 {"SDL_VIDEODRIVER=dummy"});
     // A run that starts waits at the title box until it is killed.
     if (!child.Wait(1'500)) {
-      ran = true;
+      ranKiB = kilobytes;
       break;
     }
     std::string error = child.Stderr();
-    EXPECT_EQ(error.find("terminate called after throwing"), std::string::npos) << error;
-    bool own = error.rfind("daltrove-window: ", 0) == 0;
-    if (!own && failures == 0) {
-      EXPECT_TRUE(child.Status() != 0 || child.Signalled() != 0) << error;
+    EXPECT_EQ(error.find("terminate called"), std::string::npos) << error;
+    EXPECT_NE(child.Signalled(), SIGABRT) << error;
+    if (failures == 0 && LoaderRefusal(child)) {
+      refusedKiB = kilobytes;
       continue;
     }
-    EXPECT_TRUE(own) << error;
+    EXPECT_EQ(error, "daltrove-window: not enough memory\n");
     EXPECT_EQ(child.Status(), 1) << error;
     EXPECT_EQ(Lines(error), 1u) << error;
     ++failures;
   }
-  EXPECT_TRUE(ran) << "it did not run even with 256 MB";
+  EXPECT_NE(ranKiB, 0) << "it did not run even with 256 MB";
+  EXPECT_GT(refusedKiB, 0) << "no limit was too low for the loader";
   EXPECT_GT(failures, 0) << "no limit let it start and then fail";
+  std::printf("the loader refuses up to %d KiB, the line from %d KiB, it runs at %d KiB\n",
+              refusedKiB, refusedKiB + 64, ranKiB);
 }
 
 TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
