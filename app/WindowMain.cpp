@@ -4,9 +4,9 @@
 // under /S, and Daltrove runs on it. A font that will not do ends the process with status
 // 2 and no window opened; any other failure to start (no display, not enough memory) with
 // status 1, each with one line on standard error, written once the window is gone, also
-// when memory runs out where nothing can catch it (LastWords). The
-// close button ends it as closing a terminal's window ends the terminal's program (its
-// hangup, 129); a signal ends it as that signal.
+// when memory runs out where nothing can catch it (LastWords). The close button ends it
+// as closing a terminal's window ends the terminal's program (its hangup, 129); a signal
+// ends it as that signal.
 
 #include <cstdio>
 #include <exception>

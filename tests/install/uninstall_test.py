@@ -90,7 +90,7 @@ class UninstallTests(unittest.TestCase):
         # The real prefix holds another install's files (a packaged copy, say) under the
         # same names; the staged install is uninstalled only with its own DESTDIR.
         real = self.path("real")
-        stage = self.path("stage")
+        stage = self.path("the stage")
         theirs = {name: "another install's %s\n" % name for name in INSTALLED[:3]}
         for name, text in theirs.items():
             put(os.path.join(real, name), text)
