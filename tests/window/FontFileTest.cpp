@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -22,8 +23,19 @@
 namespace daltrove {
 namespace {
 
+// A folder of this process's own, so that tests running side by side, of this build or
+// another, never share a file; removed at the end.
+struct Scratch {
+  std::string dir = [] {
+    std::string path = ::testing::TempDir() + "daltrove-font-XXXXXX";
+    return mkdtemp(path.data()) != nullptr ? path + "/" : std::string();
+  }();
+  ~Scratch() { std::filesystem::remove_all(dir); }
+};
+
 std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "daltrove-font-" + name;
+  static Scratch scratch;
+  return scratch.dir + name;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -103,7 +115,6 @@ TEST(FontFile, WhatIsNoRegularFontFileIsRefusedWithoutWaiting) {
   std::string dir = TempPath("dir/");
   mkdir(dir.c_str(), 0700);
   std::string fifo = TempPath("fifo");
-  unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // A pipe whose writer never closes it: this process keeps the writing end open.
   int pipeEnds[2];
@@ -168,9 +179,6 @@ TEST(FontFile, WhatIsNoRegularFontFileIsRefusedWithoutWaiting) {
   }
   close(pipeEnds[0]);
   close(pipeEnds[1]);
-  unlink(fifo.c_str());
-  unlink(newline.c_str());
-  rmdir(dir.c_str());
 }
 
 TEST(FontFile, FilesThatWillNotDoAreRefusedWithAReason) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -105,7 +106,10 @@ TEST(WindowProcess, TooLittleMemoryIsOneLineAndStatus1) {
 }
 
 TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
-  std::string dir = ::testing::TempDir();
+  // A folder of this test's own, so that another build's run beside it shares no file.
+  std::string dir = ::testing::TempDir() + "daltrove-fonts-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  dir += "/";
   std::ofstream(dir + "not-a-font") << "hello, world\n";
   std::ofstream(dir + "cut-short.psf", std::ios::binary)
       << std::string("\x36\x04\x00\x10", 4) << std::string(100, 'x');
@@ -122,7 +126,6 @@ TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
   ASSERT_EQ(stat(bomb.c_str(), &packed), 0);
   ASSERT_GT(packed.st_size, 0);
   std::string fifo = dir + "fifo";
-  unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // A pipe that never closes: the test keeps its writing end open, and the child has it too.
   int pipeEnds[2];
@@ -167,7 +170,7 @@ TEST(WindowProcess, AFontThatWillNotDoEndsWithStatus2BeforeAnyWindow) {
   }
   close(pipeEnds[0]);
   close(pipeEnds[1]);
-  unlink(fifo.c_str());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(WindowProcess, AnEndingSignalEndsItAsThatSignal) {
