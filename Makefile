@@ -1,9 +1,11 @@
 # Entry points: `make run` builds and starts the program in this terminal, `make window`
 # in a desktop window, `make web` builds the page; `make test` builds and runs every test,
-# including a build under AddressSanitizer and UBSan and the page build (wasm suites under
-# node, the page in Debian's chromium); `make screenshots` writes the README's pictures.
+# including a build under AddressSanitizer and UBSan, the page build (wasm suites under
+# node, the page in Debian's chromium) and the fuzz targets for 15 s each; `make fuzz`
+# fuzzes for FUZZ_SECONDS; `make screenshots` writes the README's pictures.
 ARGS ?=
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 BUILD ?= build
@@ -12,7 +14,7 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 PAGE_TEST_MODULES := tests/web/node_modules/.package-lock.json
 
 .PHONY: run window screenshots test deps-run deps-web deps-format deps-test build test-build \
-        asan-build web web-build bench format format-check install uninstall deb
+        asan-build fuzz-build fuzz web web-build bench format format-check install uninstall deb
 
 # Each target installs only the Debian packages it needs (scripts/install-deps.sh), and
 # asks nothing of apt or sudo when none is missing.
@@ -33,15 +35,18 @@ screenshots: build
 	mkdir -p docs/screens
 	./build/daltrove-screenshots docs/screens
 
-# Installing under PREFIX (DESTDIR, when set, is put before it); the files installed are
-# listed in build/install_manifest.txt, which uninstall removes again (BUILD names another
+# Installing what `make build` built under PREFIX (DESTDIR, when set, is put before it);
+# install never builds, so that it can run as root without building as root. It records
+# in $(BUILD)/install_record.txt the destination, each file with its checksum and the
+# folders it made; uninstall takes away, for that DESTDIR and PREFIX only, the files still
+# as installed and then those folders once empty (scripts/install.sh; BUILD names another
 # build tree).
-install: build
-	cmake --install build --prefix $(PREFIX)
-
-uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)/"; exit 1; }
-	xargs -d '\n' -I{} rm -f -- "$(DESTDIR){}" < $(BUILD)/install_manifest.txt
+install uninstall: export DALTROVE_BUILD = $(BUILD)
+install uninstall: export DALTROVE_PREFIX = $(PREFIX)
+install uninstall: export DALTROVE_DESTDIR = $(DESTDIR)
+install uninstall: export DALTROVE_PREFIX_GIVEN = $(if $(filter file,$(origin PREFIX)),,yes)
+install uninstall:
+	@scripts/install.sh $@
 
 # Debian packages of the Release build: build/daltrove_<version>_amd64.deb and, for the
 # window, build/daltrove-window_<version>_amd64.deb.
@@ -57,6 +62,21 @@ asan-build: deps-test
 	  -DDALTROVE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 
+# The fuzz targets alone (tests/fuzz), built with clang under ASan and UBSan.
+fuzz-build: deps-test
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DDALTROVE_FUZZ=ON -DDALTROVE_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+# Each fuzz target for FUZZ_SECONDS, all at once; then what each reached.
+fuzz: fuzz-build
+	DALTROVE_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir build-fuzz --output-on-failure -j 8 \
+	  --timeout $$(($(FUZZ_SECONDS) + 120)); status=$$?; $(FUZZ_SUMMARY); exit $$status
+
+# Per fuzz target of the last run: its last line (runs, cov:, ft:, exec/s).
+FUZZ_SUMMARY = awk '/^[0-9]+\/[0-9]+ Testing: /{ name = $$3 } /DONE/{ print name ": " $$0 }' \
+  build-fuzz/Testing/Temporary/LastTest.log
+
 # The page, build-web/daltrove.html: one file with the wasm, the script and the font.
 web: deps-web
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -71,8 +91,16 @@ web-build: web $(PAGE_TEST_MODULES)
 $(PAGE_TEST_MODULES): tests/web/package.json tests/web/package-lock.json
 	npm ci --prefix tests/web --no-audit --no-fund
 
-test: test-build asan-build web-build
-	ctest --test-dir build-test --output-on-failure -j $(JOBS)
+# The fuzz targets fuzz 15 s each, all at once, beside build-test's tests and niced, so
+# that they take the time those leave idle; their lines come after those.
+test: test-build asan-build web-build fuzz-build
+	@echo "nice ctest --test-dir build-fuzz -j 8 (beside build-test's, into build-fuzz/ctest.log)"
+	@nice -n 19 ctest --test-dir build-fuzz --output-on-failure -j 8 --timeout 120 \
+	  > build-fuzz/ctest.log 2>&1 & fuzzing=$$!; \
+	echo "ctest --test-dir build-test --output-on-failure -j $(JOBS)"; \
+	ctest --test-dir build-test --output-on-failure -j $(JOBS); tested=$$?; \
+	wait $$fuzzing; fuzzed=$$?; cat build-fuzz/ctest.log; $(FUZZ_SUMMARY); \
+	[ $$tested -eq 0 ] && [ $$fuzzed -eq 0 ]
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 	ctest --test-dir build-web --output-on-failure -j $(JOBS)
 

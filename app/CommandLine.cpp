@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/StartUp.h"
+#include "platform/Cp437.h"
 #include "platform/Machine.h"
 #include "ui/Text.h"
 
@@ -211,6 +212,8 @@ Arguments ReadArguments(Executable executable, const std::vector<std::string>& a
         read.valueOnly = true;
         break;
       case Option::Font:
+        // An empty name is no file either.
+        if (value.empty()) return Mistaken("--font needs a PSF font file");
         read.fontPath = value;
         break;
       case Option::Scale:
@@ -250,6 +253,54 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
 
 bool WantsSound(const std::string& tail) {
   return SubstringPos("/S", UpperCase(tail)) != 0;
+}
+
+namespace {
+
+void AppendByteEscape(std::string& out, uint8_t byte) {
+  constexpr char Hex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += Hex[byte >> 4];
+  out += Hex[byte & 0x0F];
+}
+
+// A character UTF-8 may not encode, or not in so many bytes.
+bool Forbidden(char32_t codePoint, size_t length) {
+  constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  return codePoint < Least[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
+         codePoint > 0x10FFFF;
+}
+
+}  // namespace
+
+std::string ShownInMessage(std::string_view text) {
+  std::string shown;
+  size_t at = 0;
+  while (at < text.size()) {
+    Utf8Step step = DecodeUtf8(text, at);
+    if (step.kind != Utf8Step::CodePoint || Forbidden(step.codePoint, step.length)) {
+      AppendByteEscape(shown, static_cast<uint8_t>(text[at]));
+      ++at;
+      continue;
+    }
+    char32_t c = step.codePoint;
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      for (size_t k = 0; k < step.length; ++k)
+        AppendByteEscape(shown, static_cast<uint8_t>(text[at + k]));
+    } else {
+      shown.append(text.substr(at, step.length));
+    }
+    at += step.length;
+  }
+  return shown;
 }
 
 std::string UsageText(Executable executable, std::string_view hostLines) {
@@ -296,8 +347,9 @@ int Answer(Executable executable, std::string_view text) {
 
 int ReportMistake(Executable executable, std::string_view mistake) {
   const char* program = ProgramName(executable);
-  std::fprintf(stderr, "%s: %.*s; try '%s --help'\n", program, static_cast<int>(mistake.size()),
-               mistake.data(), program);
+  // The mistake quotes what was typed: shown escaped, so it stays one line.
+  std::string shown = ShownInMessage(mistake);
+  std::fprintf(stderr, "%s: %s; try '%s --help'\n", program, shown.c_str(), program);
   return UsageStatus;
 }
 

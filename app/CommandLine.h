@@ -57,6 +57,12 @@ std::string CommandTail(const std::vector<std::string>& arguments);
 // The program will play sound (/S anywhere in the tail, either case), so a speaker is due.
 bool WantsSound(const std::string& tail);
 
+// A text from outside (a file name, say) as a one-line message shows it: control
+// characters, C1 ones included, and bytes that are not UTF-8 as escapes (\n, \t, \r,
+// \xHH for each byte), a backslash doubled; everything else as it is. The line stays one
+// line, and the terminal it is shown on finds no command in it.
+std::string ShownInMessage(std::string_view text);
+
 // The usage of an executable: its ways of being run, the switches, the options, the keys,
 // then hostLines, what is that host's own (its options, its keys, its environment), and
 // where sound comes from.

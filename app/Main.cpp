@@ -4,12 +4,11 @@
 // colour adapter or, where the terminal has no colours, a monochrome one, with the audio
 // speaker only under /S, and Daltrove runs on it; its exit status is the process's. A
 // failure to start is one line on standard error, written once the terminal is given
-// back, and status 1.
+// back, and status 1, also when memory runs out where nothing can catch it (LastWords).
 
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,13 +16,12 @@
 #include "app/CommandLine.h"
 #include "app/OneShot.h"
 #include "app/Program.h"
+#include "platform/LastWords.h"
 #include "platform/Machine.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/terminal/TerminalHost.h"
 
 namespace {
-
-constexpr const char* OutOfMemory = "not enough memory";
 
 // The terminal host's own part of the usage.
 constexpr const char* TerminalUsage = R"(
@@ -37,7 +35,7 @@ Environment:
 // failure; the terminal is given back when the host goes, before main reports it.
 int Run(const std::vector<std::string>& arguments, std::string& failure) {
   std::unique_ptr<daltrove::TerminalHost> host = daltrove::TerminalHost::Open(failure);
-  if (!host) return 1;
+  if (!host) return daltrove::FailedStatus;
   daltrove::MachineConfig config;
   config.commandTail = daltrove::CommandTail(arguments);
   // Audio is opened only when the program will play it, found as the program finds "/S".
@@ -55,14 +53,15 @@ int Run(const std::vector<std::string>& arguments, std::string& failure) {
     config.adapter = daltrove::Adapter::Vga;
   }
   int status = daltrove::RunMachine(*host, config, daltrove::DaltroveMain);
-  if (status == daltrove::NoMachineMemory) failure = OutOfMemory;
-  if (status < 0) return 1;  // the terminal went away
+  if (status == daltrove::NoMachineMemory) failure = daltrove::OutOfMemory;
+  if (status < 0) return daltrove::FailedStatus;  // the terminal went away
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  daltrove::KeepLastWords("daltrove");
   constexpr daltrove::Executable Terminal = daltrove::Executable::Terminal;
   daltrove::Arguments read =
       daltrove::ReadArguments(Terminal, std::vector<std::string>(argv + 1, argv + argc));
@@ -80,17 +79,15 @@ int main(int argc, char** argv) {
       break;
   }
   std::string failure;
-  int status = 1;
+  int status = daltrove::FailedStatus;
   const char* reason = nullptr;
   try {
     status = Run(read.operands, failure);
     if (!failure.empty()) reason = failure.c_str();
-  } catch (const std::bad_alloc&) {
-    reason = OutOfMemory;
   } catch (const std::exception& e) {
-    reason = e.what();
+    reason = daltrove::ReasonOf(e);
   }
   if (reason == nullptr) return status;
   std::fprintf(stderr, "daltrove: %s\n", reason);
-  return 1;
+  return daltrove::FailedStatus;
 }

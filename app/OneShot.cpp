@@ -341,7 +341,10 @@ OneShotIo StandardIo() {
             return false;
           },
           [](std::string_view line) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            // The line names what was typed: shown escaped, so it stays one line and the
+            // terminal finds no command in it.
+            std::string shown = ShownInMessage(line);
+            std::fprintf(stderr, "%s\n", shown.c_str());
           }};
 }
 

@@ -5,13 +5,13 @@
 // audio speaker only under /S, and Daltrove runs on it. A font that will not do ends the
 // process with status 2 and no window opened; any other failure to start (no display, not
 // enough memory) with status 1, each with one line on standard error, written once the
-// window is gone. The close button ends it with status 0, once the window is gone, as Esc
-// on the bar does; a signal ends it as that signal.
+// window is gone, also when memory runs out where nothing can catch it (LastWords). The close
+// button ends it with status 0, once the window is gone, as Esc on the bar does; a signal ends it
+// as that signal.
 
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +21,7 @@
 #include "app/OneShot.h"
 #include "app/Program.h"
 #include "platform/Font.h"
+#include "platform/LastWords.h"
 #include "platform/Machine.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/window/EndingSignals.h"
@@ -31,9 +32,7 @@ namespace {
 
 constexpr daltrove::Executable Window = daltrove::Executable::Window;
 constexpr int BadFontStatus = 2;
-constexpr int FailedStatus = 1;  // no window, not enough memory
-constexpr int ClosedStatus = 0;  // the close button, as Esc on the bar
-constexpr const char* OutOfMemory = "not enough memory";
+constexpr int ClosedStatus = 0;       // the close button, as Esc on the bar
 constexpr int WindowIconPixels = 64;  // the icon the window shows of the theme's sizes
 // The window's class, the desktop entry's name (daltrove.desktop), so that the desktop
 // finds the entry and its icon for the window.
@@ -68,7 +67,7 @@ int Run(const daltrove::Arguments& read, std::string& failure) {
   daltrove::Font font = daltrove::VgaFont();
   std::string error;
   if (!fontPath.empty() && !daltrove::ReadFontFile(fontPath, font, error)) {
-    failure = fontPath + ": " + error;
+    failure = daltrove::ShownInMessage(fontPath) + ": " + error;
     return BadFontStatus;
   }
   daltrove::Picture icon = daltrove::DaltroveIcon(WindowIconPixels);
@@ -76,7 +75,7 @@ int Run(const daltrove::Arguments& read, std::string& failure) {
       daltrove::WindowHost::Open(font, error, {read.fit, &icon, WindowClass});
   if (!host) {
     failure = "cannot open a window: " + error;
-    return FailedStatus;
+    return daltrove::FailedStatus;
   }
   daltrove::MachineConfig config;
   config.commandTail = daltrove::CommandTail(read.operands);
@@ -84,18 +83,19 @@ int Run(const daltrove::Arguments& read, std::string& failure) {
   config.adapter = daltrove::Adapter::Vga;
   if (daltrove::WantsSound(config.commandTail)) host->SetSpeaker(daltrove::OpenAudioSpeaker());
   int status = daltrove::RunMachine(*host, config, daltrove::DaltroveMain);
-  if (status == daltrove::NoMachineMemory) failure = OutOfMemory;
+  if (status == daltrove::NoMachineMemory) failure = daltrove::OutOfMemory;
   int signal = host->StoppedBySignal();
   bool closed = host->Closed();
   host.reset();
   if (signal != 0) daltrove::DieOfSignal(signal);
   if (closed) return ClosedStatus;
-  return status < 0 ? FailedStatus : status;
+  return status < 0 ? daltrove::FailedStatus : status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  daltrove::KeepLastWords("daltrove-window");
   daltrove::Arguments read =
       daltrove::ReadArguments(Window, std::vector<std::string>(argv + 1, argv + argc));
   switch (read.request) {
@@ -112,15 +112,13 @@ int main(int argc, char** argv) {
       break;
   }
   std::string failure;
-  int status = FailedStatus;
+  int status = daltrove::FailedStatus;
   const char* reason = nullptr;
   try {
     status = Run(read, failure);
     if (!failure.empty()) reason = failure.c_str();
-  } catch (const std::bad_alloc&) {
-    reason = OutOfMemory;
   } catch (const std::exception& e) {
-    reason = e.what();
+    reason = daltrove::ReasonOf(e);
   }
   if (reason != nullptr) std::fprintf(stderr, "daltrove-window: %s\n", reason);
   return status;

@@ -13,7 +13,8 @@ set -euo pipefail
 run=(cmake ninja-build g++ make console-data libsdl2-dev zlib1g-dev libpng-dev)
 web=("${run[@]}" emscripten googletest)
 format=(clang-format)
-test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang tmux screen
+test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang
+      libclang-rt-14-dev tmux screen
       xterm kitty rxvt-unicode stterm mlterm lxterminal alacritty x11-apps xfonts-base
       fonts-dejavu-core libgl1-mesa-dri lintian man-db dpkg-dev file libx11-dev xvfb xdotool
       chromium desktop-file-utils)

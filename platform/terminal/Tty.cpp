@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include "platform/LastWords.h"
+
 namespace daltrove {
 
 namespace {
@@ -189,11 +191,14 @@ std::unique_ptr<Tty> Tty::Open(std::string& error) {
   // rest of the frame, instead of going on with it onto the user's screen.
   Install(SIGTSTP, OnStop, 0);
   for (int sig : NotedSignals) Install(sig, OnNotedSignal, SA_RESTART);
+  // A failure that reaches std::terminate gives the terminal back as a signal would.
+  SetLastWordsGiveBack(RestoreFromHandler);
   return std::unique_ptr<Tty>(new Tty(fd));
 }
 
 Tty::~Tty() {
   Restore();
+  SetLastWordsGiveBack(nullptr);
   ForEachEndingSignal([](int sig) { sigaction(sig, &state.previous[sig], nullptr); });
   sigaction(SIGTSTP, &state.previous[SIGTSTP], nullptr);
   for (int sig : NotedSignals) sigaction(sig, &state.previous[sig], nullptr);

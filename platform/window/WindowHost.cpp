@@ -63,7 +63,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Font& font, std::string& erro
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", look.className.c_str(), 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = SdlFailure();
     return nullptr;
   }
   std::unique_ptr<WindowHost> host(new WindowHost(font, look.fit));

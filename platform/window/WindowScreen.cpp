@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace daltrove {
@@ -35,6 +36,12 @@ SDL_Surface* IconSurface(const Picture& icon) {
 
 }  // namespace
 
+std::string SdlFailure() {
+  std::string reason = SDL_GetError();
+  if (reason == "Out of memory") throw std::bad_alloc();
+  return reason;
+}
+
 bool WindowScreen::Open(const Picture* icon, std::string& error) {
   Frame size{nullptr, PictureColumns, PictureRows, 3, false, 0, 0, 0, 0};
   Size picture{PictureWidth(size), PictureHeight(size, font_)};
@@ -48,7 +55,7 @@ bool WindowScreen::Open(const Picture* icon, std::string& error) {
   window_ = SDL_CreateWindow("Daltrove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              opening.width, opening.height, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-    error = SDL_GetError();
+    error = SdlFailure();
     return false;  // Close destroys what was opened
   }
   SDL_SetWindowMinimumSize(window_, natural.width, natural.height);

@@ -27,6 +27,10 @@ struct WindowLook {
   std::string className;          // X11's WM_CLASS and Wayland's app id; empty: SDL's choice
 };
 
+// The reason SDL gives for its last failure; its own want of memory is thrown as the
+// program's, std::bad_alloc, so that it is told as every other.
+std::string SdlFailure();
+
 class WindowScreen {
  public:
   static constexpr int PictureColumns = 80;  // the window's size is the 80x25 picture's

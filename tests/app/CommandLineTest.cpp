@@ -133,6 +133,35 @@ TEST(CommandLine, OtherArgumentsBecomeTheCommandTail) {
   EXPECT_FALSE(WantsSound(CommandTail(ReadArguments(W, {"--font=b/s.psf"}).operands)));
 }
 
+TEST(CommandLine, ATextFromOutsideIsShownOnOneLineWithItsControlsEscaped) {
+  // clang-format off
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+    { "/usr/share/consolefonts/a b.psf", "/usr/share/consolefonts/a b.psf" },
+    { "",                                 ""                                },
+    { "a\nb",                             "a\\nb"                           },
+    { "a\r\tb",                           "a\\r\\tb"                        },
+    { std::string("a\0b", 3),             "a\\x00b"                         },
+    { "\x1b[2J\x7f",                      "\\x1B[2J\\x7F"                   },
+    { "back\\slash",                      "back\\\\slash"                     },
+    { "caf\xc3\xa9 \xe2\x86\x94",            "caf\xc3\xa9 \xe2\x86\x94"             },  // UTF-8 as it is
+    { "\xc2\x9b" "2J",                    "\\xC2\\x9B" "2J"                 },  // C1 CSI, in UTF-8
+    { "\x9b" "2J",                        "\\x9B" "2J"                       },  // C1 CSI, a lone byte
+    { "\xc3",                             "\\xC3"                           },  // cut short
+    { "\xc0\xaf",                         "\\xC0\\xAF"                      },  // overlong
+    { "\xe0\x80\xaf",                     "\\xE0\\x80\\xAF"                 },  // overlong
+    { "\xed\xa0\x80",                     "\\xED\\xA0\\x80"                 },  // a surrogate
+    { "\xf4\x90\x80\x80",                 "\\xF4\\x90\\x80\\x80"            },  // past U+10FFFF
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(ShownInMessage(c.text), c.shown);
+  }
+}
+
 TEST(CommandLine, UsageNamesEveryWayToRunIt) {
   std::string usage = UsageText(W, "  --font FILE  a PSF font\n");
   EXPECT_EQ(usage.rfind("Usage: daltrove-window [--font FILE] [--scale MODE] [--aspect SHAPE]\n"

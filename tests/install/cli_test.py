@@ -142,6 +142,9 @@ class OneShotTests(unittest.TestCase):
             (["--convert", "-", "inch", "cm"], b"1\n\n",
              "daltrove: line 2: '' is not a value the dialog takes: at most 12 of the "
              "characters 0123456789-. that make a number\n"),
+            # What was typed is shown escaped: one line, no command for the terminal.
+            (["--convert", "1", "in\nch\x1b[2J", "cm"], b"",
+             "daltrove: unknown unit 'in\\nch\\x1B[2J'; --list shows the units\n"),
         ]
         for args, stdin, line in cases:
             with self.subTest(args=args):
@@ -183,6 +186,9 @@ class OptionTests(unittest.TestCase):
                                       "try 'daltrove --help'\n"),
             (DALTROVE, ["--font=b/s.psf"], "daltrove: unrecognized option '--font=b/s.psf'; "
                                            "try 'daltrove --help'\n"),
+            (DALTROVE, ["--no\nsuch\x1b]0;x\x07"], "daltrove: unrecognized option "
+                                                 "'--no\\nsuch\\x1B]0;x\\x07'; "
+                                                 "try 'daltrove --help'\n"),
             (WINDOW, ["--scale", "huge"], "daltrove-window: invalid argument 'huge' for "
                                           "'--scale'; valid arguments are 'whole' and 'fill'; "
                                           "try 'daltrove-window --help'\n"),

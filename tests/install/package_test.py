@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Installing and packaging from a build tree: `cmake --install` with DESTDIR puts every
+"""Installing and packaging from a build tree: `make install` with DESTDIR puts every
 file of the manifest in place and the installed program runs from there, `make uninstall`
 takes them away again, and the Debian package has its computed dependencies (SDL only
 recommended), its files, no lintian errors or warnings, and a program that runs once
@@ -88,8 +88,8 @@ class InstallTests(unittest.TestCase):
         shutil.rmtree(self.dest, ignore_errors=True)
 
     def install(self):
-        env = dict(os.environ, DESTDIR=self.dest)
-        run("cmake", "--install", BUILD, "--prefix", "/usr/local", env=env)
+        run("make", "-C", SOURCE, "--no-print-directory", "install", "BUILD=" + BUILD,
+            "PREFIX=/usr/local", "DESTDIR=" + self.dest)
         with open(os.path.join(BUILD, "install_manifest.txt")) as f:
             return [line for line in f.read().split("\n") if line]
 

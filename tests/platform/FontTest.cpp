@@ -27,14 +27,31 @@ std::string Psf1(uint8_t mode, uint8_t height, int glyphs) {
          Glyphs(glyphs, height);
 }
 
-// A header longer than version 0's 32 bytes is padded with 0xEE, which glyphs read from
-// inside the header would show.
+// A PSF2 header, every field named; glyphBytes 0 stands for height * ((width + 7) / 8).
+struct Psf2Header {
+  uint32_t version = 0;
+  uint32_t headerSize = 32;
+  uint32_t flags = 0;
+  uint32_t count = 256;
+  uint32_t glyphBytes = 0;
+  uint32_t height = 16;
+  uint32_t width = 8;
+  bool padded = true;  // the header padded to headerSize
+};
+
+// The header and glyphs of glyphBytes each. A header longer than its 32 bytes is padded
+// with 0xEE, which glyphs read from inside the header would show, unless padded is false.
+std::string Psf2(const Psf2Header& h, int glyphs) {
+  uint32_t size = h.glyphBytes != 0 ? h.glyphBytes : h.height * ((h.width + 7) / 8);
+  std::string header = std::string("\x72\xb5\x4a\x86") + Le32(h.version) + Le32(h.headerSize) +
+                       Le32(h.flags) + Le32(h.count) + Le32(size) + Le32(h.height) + Le32(h.width);
+  if (h.padded && h.headerSize > 32) header += std::string(h.headerSize - 32, '\xEE');
+  return header + Glyphs(glyphs, static_cast<int>(size));
+}
+
 std::string Psf2(uint32_t count, uint32_t height, uint32_t width, int glyphs,
                  uint32_t headerSize = 32) {
-  uint32_t size = height * ((width + 7) / 8);
-  return std::string("\x72\xb5\x4a\x86", 4) + Le32(0) + Le32(headerSize) + Le32(0) + Le32(count) +
-         Le32(size) + Le32(height) + Le32(width) + std::string(headerSize - 32, '\xEE') +
-         Glyphs(glyphs, static_cast<int>(size));
+  return Psf2({.headerSize = headerSize, .count = count, .height = height, .width = width}, glyphs);
 }
 
 // The first glyph line that is not what Glyphs(256, height) holds, or "" when all are.
@@ -85,6 +102,30 @@ TEST(Font, PsfFilesOfBothVersions) {
       {"PSF2 9 dots wide", Psf2(256, 16, 9, 256), false, 0, "the font is 9 dots wide, not 8"},
       {"PSF2 16 dots wide", Psf2(256, 32, 16, 256), false, 0, "the font is 16 dots wide, not 8"},
       {"PSF1 of height 0", Psf1(0, 0, 256), false, 0, "the font's glyphs are 0 lines high"},
+      {"PSF1 with a Unicode table", Psf1(2, 16, 256) + "\xff\xff", true, 16, ""},
+      {"PSF1 of 512 with sequences", Psf1(7, 8, 512), true, 8, ""},
+      {"PSF1 of an unknown mode", Psf1(8, 16, 256), false, 0,
+       "the font file has an unknown PSF1 mode, 8"},
+      {"PSF1 of 512 holding 300", Psf1(1, 16, 300), false, 0, "the font file is cut short"},
+      {"PSF2 with a Unicode table", Psf2({.flags = 1}, 256) + "\xff", true, 16, ""},
+      {"PSF2 header of 31 bytes", Psf2({.headerSize = 31}, 257), false, 0,
+       "the font file's header is 31 bytes, less than 32"},
+      {"PSF2 header of 0 bytes", Psf2({.headerSize = 0}, 258), false, 0,
+       "the font file's header is 0 bytes, less than 32"},
+      {"PSF2 header beyond the file", Psf2({.headerSize = 0xFFFFFFF0, .padded = false}, 256), false,
+       0, "the font file is cut short"},
+      {"PSF2 version 1", Psf2({.version = 1}, 256), false, 0,
+       "the font file is of PSF2 version 1, not 0"},
+      {"PSF2 of unknown flags", Psf2({.flags = 2}, 256), false, 0,
+       "the font file has unknown PSF2 flags, 2"},
+      {"PSF2 glyph size not its height", Psf2({.glyphBytes = 15}, 256), false, 0,
+       "the font file's glyph size does not match its height"},
+      {"PSF2 of 512 holding 256", Psf2({.count = 512}, 256), false, 0,
+       "the font file is cut short"},
+      {"PSF2 of 2^32 - 1 glyphs", Psf2({.count = 0xFFFFFFFF}, 256), false, 0,
+       "the font file is cut short"},
+      {"PSF2 33 lines high", Psf2({.height = 33}, 256), false, 0,
+       "the font's glyphs are 33 lines high"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,55 @@
+// libFuzzer target for the page's address: the bytes up to the first newline are the
+// query, the rest the fragment. Whatever they hold, the tail is empty or a space and its
+// parts, printable ASCII only, no longer than the address; an address without '%' and
+// '+' gives each part with its lead ('?', '#') taken off, as it is but for what is not
+// printable ASCII.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/web/PageAddress.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool Printable(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
+// The tail of an address without escapes: a space, then the printable characters.
+std::string PlainTail(std::string_view query, std::string_view fragment) {
+  std::string tail;
+  for (auto [part, lead] : {std::pair{query, '?'}, std::pair{fragment, '#'}}) {
+    if (!part.empty() && part[0] == lead) part.remove_prefix(1);
+    if (part.empty()) continue;
+    tail += ' ';
+    for (char c : part) {
+      if (Printable(c)) tail += c;
+    }
+  }
+  return tail;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view address(reinterpret_cast<const char*>(data), size);
+  size_t newline = address.find('\n');
+  std::string_view query = address.substr(0, newline);
+  std::string_view fragment =
+      newline == std::string_view::npos ? std::string_view() : address.substr(newline + 1);
+  std::string tail = daltrove::CommandTailOfAddress(query, fragment);
+  Check(tail.empty() || tail[0] == ' ');
+  for (char c : tail) Check(Printable(c));
+  Check(tail.size() <= query.size() + fragment.size() + 2);
+  if (address.find_first_of("%+") == std::string_view::npos) {
+    Check(tail == PlainTail(query, fragment));
+  }
+  return 0;
+}

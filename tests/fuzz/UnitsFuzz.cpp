@@ -1,0 +1,43 @@
+// libFuzzer target for --convert's unit names: the bytes are FROM and TO, separated by NUL.
+// Finding the pair fails only with a problem to tell; a pair found is found again with
+// the words the other way round, converting the other way.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/Dialog.h"
+#include "app/OneShot.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  size_t split = bytes.find('\0');
+  std::string_view from = bytes.substr(0, split);
+  std::string_view to =
+      split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1);
+  std::string problem;
+  auto choice = daltrove::FindPair(from, to, problem);
+  if (!choice) {
+    Check(!problem.empty());
+    return 0;
+  }
+  Check(choice->category != nullptr && choice->pair != nullptr);
+  Check(choice->direction == daltrove::ImperialToMetric ||
+        choice->direction == daltrove::MetricToImperial);
+  // The other way round it is the same pair, the other way.
+  std::string again;
+  auto swapped = daltrove::FindPair(to, from, again);
+  Check(swapped.has_value());
+  Check(swapped->pair == choice->pair && swapped->direction != choice->direction);
+  return 0;
+}
