@@ -34,12 +34,19 @@ INSTALLED = [
 ] + ["share/icons/hicolor/%dx%d/apps/daltrove.png" % (n, n) for n in (16, 24, 32, 48, 64, 128, 256)]
 
 
+def make_env():
+    """The environment for a make of the test's own: not DESTDIR or PREFIX, nor the settings
+    of a make this test runs under (make test), whose MAKELEVEL would number the inner
+    make's lines and whose MAKEFLAGS would pass its options on."""
+    return {k: v for k, v in os.environ.items()
+            if k not in ("DESTDIR", "PREFIX", "MAKEFLAGS", "MFLAGS", "MAKELEVEL")}
+
+
 def make(target, **variables):
     """Runs make TARGET in the source tree with BUILD and the variables given."""
     command = ["make", "-C", SOURCE, "--no-print-directory", target, "BUILD=" + BUILD]
     command += ["%s=%s" % item for item in variables.items()]
-    env = {k: v for k, v in os.environ.items() if k not in ("DESTDIR", "PREFIX", "MAKEFLAGS")}
-    return subprocess.run(command, capture_output=True, text=True, timeout=300, env=env)
+    return subprocess.run(command, capture_output=True, text=True, timeout=300, env=make_env())
 
 
 def own_lines(text):
@@ -188,14 +195,14 @@ class UninstallTests(unittest.TestCase):
         prefix = self.path("p")
         planned = subprocess.run(["make", "-C", SOURCE, "--no-print-directory", "-n", "install",
                                   "BUILD=" + BUILD, "PREFIX=" + prefix],
-                                 capture_output=True, text=True, timeout=60)
+                                 capture_output=True, text=True, timeout=60, env=make_env())
         self.assertEqual(planned.stdout.strip().split("\n"), ["scripts/install.sh install"])
         # ...and says what to do when nothing is built.
         empty = self.path("empty-build")
         os.makedirs(empty)
         done = subprocess.run(["make", "-C", SOURCE, "--no-print-directory", "install",
                                "BUILD=" + empty, "PREFIX=" + prefix],
-                              capture_output=True, text=True, timeout=60)
+                              capture_output=True, text=True, timeout=60, env=make_env())
         self.assertNotEqual(done.returncode, 0)
         self.assertEqual(own_lines(done.stdout + done.stderr),
                          ["make install: nothing is built in %s/: run make build first" % empty])
