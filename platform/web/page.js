@@ -42,7 +42,7 @@ mergeInto(LibraryManager.library, {
       Page.picture.width = Page.canvas.width;
       Page.picture.height = Page.canvas.height;
       Page.pictureContext = Page.picture.getContext('2d', {alpha: false});
-      Page.line = document.getElementById('line');
+      Page.line = document.getElementById('hint');
       Page.hint = Page.line.textContent;
       Page.codeBuffer = _malloc(64);
       Page.nameBuffer = _malloc(64);
@@ -162,9 +162,11 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('dblclick', function(event) { send(3, event); });
     },
 
+    // The screen's selection, unless text of the page itself is selected.
     copy: function(event) {
       var text = UTF8ToString(_PageSelectedText());
-      if (!text) return;
+      var selected = window.getSelection && !window.getSelection().isCollapsed;
+      if (!text || selected) return;
       event.clipboardData.setData('text/plain', text);
       event.preventDefault();
     },
@@ -188,7 +190,10 @@ mergeInto(LibraryManager.library, {
       var view = window.visualViewport;
       var width = view ? view.width * view.scale : window.innerWidth;
       var height = view ? view.height * view.scale : window.innerHeight;
-      var below = Page.line.offsetHeight + 28 + (Page.strip.hidden ? 0 : Page.strip.offsetHeight + 8);
+      // Below the canvas: the line and its margins, and the strip; never less than the 64
+      // pixels a desktop's page keeps.
+      var line = document.getElementById('line');
+      var below = line.offsetHeight + 28 + (Page.strip.hidden ? 0 : Page.strip.offsetHeight + 8);
       Page.space = {width: width - 16, height: height - Math.max(64, below),
                     ratio: window.devicePixelRatio || 1};
       _PageResize(Page.space.width, Page.space.height, Page.space.ratio);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/web/PageKeyboard.h"
+#include "platform/web/PageStrip.h"
 
 namespace daltrove {
 namespace {
@@ -203,6 +204,29 @@ TEST(PageKeyboard, TheStripsKeysGoInAsTheirKeysWould) {
     TakeAll(keyboard);
     keyboard.Tap(c.key);
     EXPECT_EQ(Show(TakeAll(keyboard)), Show(c.gives));
+  }
+}
+
+// The strip's buttons, in order, by the names a screen reader gives them, and what each
+// stores, written out anew.
+TEST(PageStrip, EachButtonIsNamedAsItsKeyAndStoresWhatTheKeyDoes) {
+  // clang-format off
+  const struct { const char* name; HostInput gives; } expected[] = {
+    { "Esc",       Stroke(0x1B, 0x01) }, { "F1",    Stroke(0x00, 0x3B) }, { "F10",   Stroke(0x00, 0x44) },
+    { "Home",      Stroke(0x00, 0x47) }, { "End",   Stroke(0x00, 0x4F) }, { "PgUp",  Stroke(0x00, 0x49) },
+    { "PgDn",      Stroke(0x00, 0x51) }, { "Left",  Stroke(0x00, 0x4B) }, { "Up",    Stroke(0x00, 0x48) },
+    { "Down",      Stroke(0x00, 0x50) }, { "Right", Stroke(0x00, 0x4D) }, { "BackSpace", Stroke(0x08, 0x0E) },
+    { "Del",       Stroke(0x00, 0x53) }, { "Enter", Stroke(0x0D, 0x1C) },
+  };
+  // clang-format on
+  ASSERT_EQ(std::size(PageStripKeys), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_STREQ(PageStripKeys[i].name, expected[i].name);
+    EXPECT_STRNE(PageStripKeys[i].face, "");
+    PageKeyboard keyboard;
+    keyboard.Tap(PageStripKeys[i].key);
+    EXPECT_EQ(Show(TakeAll(keyboard)), Show({expected[i].gives}));
   }
 }
 

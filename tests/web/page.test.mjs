@@ -420,6 +420,7 @@ describe('the page', () => {
       await page.waitForFunction(() => window.daltrove.state() === 'running');
       await waitForRow(page, 10, 'Daltrove');
       assert.doesNotMatch(await page.textContent('#line'), /ended/);
+      assert.equal(await page.textContent('#keys'), 'keys', 'the line lost its button');
     });
 
     assert.deepEqual(errors, []);
