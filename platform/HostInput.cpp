@@ -17,6 +17,14 @@ bool InputQueue::Deliver(const std::function<void(uint8_t action)>& act) {
         if (!PushKeystroke(input.key.ch, input.key.scan)) ++dropped_;
         delivered = true;
         break;
+      case HostInput::Kind::Pasted:
+        // A paste is longer than the buffer: the rest goes in as the program reads.
+        if (!PushKeystroke(input.key.ch, input.key.scan)) {
+          queue_.push_front(input);
+          return delivered;
+        }
+        delivered = true;
+        break;
       case HostInput::Kind::Flags:
         SetShiftFlags(input.flags);
         holding_ = true;

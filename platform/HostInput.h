@@ -18,16 +18,18 @@ namespace daltrove {
 struct HostInput {
   enum class Kind : uint8_t {
     Key,     // key goes into the BIOS keyboard buffer
+    Pasted,  // key goes in when the buffer has room; it and what follows wait till then
     Flags,   // the flag word is now flags
     Break,   // Ctrl-Break
     Action,  // a key of the host's own, which the program never sees (action says which)
   };
   Kind kind;
-  KeyPair key;     // Key: what the BIOS stores
+  KeyPair key;     // Key and Pasted: what the BIOS stores
   uint16_t flags;  // Flags: 0040:0017 in the low byte, 0040:0018 in the high byte
   uint8_t action;  // Action: the host's own number for it
 
   static constexpr HostInput Keystroke(KeyPair key) { return {Kind::Key, key, 0, 0}; }
+  static constexpr HostInput PastedKey(KeyPair key) { return {Kind::Pasted, key, 0, 0}; }
   static constexpr HostInput FlagWord(uint16_t flags) { return {Kind::Flags, {}, flags, 0}; }
   static constexpr HostInput CtrlBreak() { return {Kind::Break, {}, 0, 0}; }
   static constexpr HostInput HostAction(uint8_t action) { return {Kind::Action, {}, 0, action}; }

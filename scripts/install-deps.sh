@@ -16,7 +16,7 @@ format=(clang-format)
 test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang
       libclang-rt-14-dev tmux screen
       xterm kitty rxvt-unicode stterm mlterm lxterminal alacritty x11-apps xfonts-base
-      fonts-dejavu-core libgl1-mesa-dri lintian man-db dpkg-dev file libx11-dev xvfb xdotool
+      fonts-dejavu-core libgl1-mesa-dri lintian man-db dpkg-dev file libx11-dev xvfb xdotool xclip
       chromium desktop-file-utils)
 
 case "${1:-}" in

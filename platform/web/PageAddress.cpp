@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view ScaleName = "scale=";
 constexpr std::string_view AspectName = "aspect=";
+constexpr std::string_view KeysName = "keys";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -37,7 +38,7 @@ std::string Decoded(std::string_view piece, bool plusIsSpace) {
 }
 
 bool PageOwn(std::string_view piece) {
-  return piece.substr(0, ScaleName.size()) == ScaleName ||
+  return piece == KeysName || piece.substr(0, ScaleName.size()) == ScaleName ||
          piece.substr(0, AspectName.size()) == AspectName;
 }
 
@@ -82,6 +83,13 @@ void TakeFit(Fit& fit, std::string_view part, char lead, bool plusIsSpace) {
   }
 }
 
+bool TakeKeys(std::string_view part, char lead, bool plusIsSpace) {
+  for (const std::string& piece : Pieces(part, lead, plusIsSpace)) {
+    if (piece == KeysName) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string CommandTailOfAddress(std::string_view query, std::string_view fragment) {
@@ -96,6 +104,10 @@ Fit FitOfAddress(std::string_view query, std::string_view fragment) {
   TakeFit(fit, query, '?', true);
   TakeFit(fit, fragment, '#', false);
   return fit;
+}
+
+bool KeysOfAddress(std::string_view query, std::string_view fragment) {
+  return TakeKeys(query, '?', true) || TakeKeys(fragment, '#', false);
 }
 
 }  // namespace daltrove

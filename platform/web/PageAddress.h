@@ -1,7 +1,8 @@
 // The page's address as the program's command line: what follows '?' and what follows '#'
 // become the command tail, so that daltrove.html?/S/B starts as "daltrove /S/B" would; the
 // parts that are the page's own (scale=whole|fill, aspect=square|4:3, between '&'s, as
-// daltrove-window's --scale and --aspect) choose how the picture fills the page instead.
+// daltrove-window's --scale and --aspect) choose how the picture fills the page instead,
+// and keys shows the strip of PC keys on a page without a touch screen.
 #pragma once
 
 #include <string>
@@ -20,5 +21,8 @@ std::string CommandTailOfAddress(std::string_view query, std::string_view fragme
 // The picture's scaling and shape that the address asks for; a value the page does not
 // know leaves the default (whole, square). The fragment's word wins over the query's.
 Fit FitOfAddress(std::string_view query, std::string_view fragment);
+
+// Whether the address asks for the strip of PC keys (a part that is keys alone).
+bool KeysOfAddress(std::string_view query, std::string_view fragment);
 
 }  // namespace daltrove

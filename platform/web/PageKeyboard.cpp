@@ -22,6 +22,17 @@ bool IsAlt(PcKey key) {
   return key == PcKey::LeftAlt || key == PcKey::RightAlt;
 }
 
+// The browser's copy and paste keys (Ctrl+C, Ctrl+Insert; Ctrl+V, Ctrl+Shift+V,
+// Shift+Insert): the page copies the selection and types the clipboard in from the
+// browser's own copy and paste; the program never sees them.
+bool IsClipboardKey(PcKey key, uint16_t flags, bool altGraph) {
+  bool shift = (flags & ShiftKeys) != 0;
+  bool ctrl = (flags & CtrlKey) != 0 && !altGraph;
+  if ((flags & AltKey) != 0 && !altGraph) return false;
+  if (ctrl) return key == PcKey::C || key == PcKey::V || (key == PcKey::Insert && !shift);
+  return shift && key == PcKey::Insert;
+}
+
 // The page keeps a key it hands the machine, except browser shortcuts: Ctrl with a key
 // (AltGraph, which some systems report as Ctrl and Alt, is a character) and the keys above.
 bool Keeps(PcKey key, uint16_t flags, bool altGraph) {
@@ -40,11 +51,19 @@ std::optional<KeyPair> TypedPair(const DomKey& dom, PcKey key) {
   return KeyPair{static_cast<uint8_t>(ch), scan};
 }
 
+// The key by its code; a key that names none but types nothing (a phone keyboard's Enter
+// or Backspace) by its name, where that is a code too.
+PcKey KeyOf(const DomKey& dom) {
+  PcKey key = PcKeyOfCode(dom.code);
+  if (key == PcKey::None && dom.text == 0) key = PcKeyOfCode(dom.name);
+  return key;
+}
+
 }  // namespace
 
 bool PageKeyboard::KeyDown(const DomKey& dom) {
   if (dom.meta || dom.composing) return false;
-  PcKey key = PcKeyOfCode(dom.code);
+  PcKey key = KeyOf(dom);
   held_.SetLocks(dom.locks);
   if (held_.Press(key)) {
     NoteFlags();
@@ -57,6 +76,7 @@ bool PageKeyboard::KeyDown(const DomKey& dom) {
     given_.push_back(HostInput::CtrlBreak());
     return true;
   }
+  if (IsClipboardKey(key, flags, dom.altGraph)) return false;
   std::optional<KeyPair> pair =
       withModifier || dom.text == 0 ? BiosKeystroke(key, flags) : TypedPair(dom, key);
   if (!pair) return false;
@@ -66,14 +86,25 @@ bool PageKeyboard::KeyDown(const DomKey& dom) {
 
 bool PageKeyboard::KeyUp(const DomKey& dom) {
   if (dom.meta) return false;
-  PcKey key = PcKeyOfCode(dom.code);
+  PcKey key = KeyOf(dom);
   held_.SetLocks(dom.locks);
   if (held_.Release(key)) {
     NoteFlags();
     return IsAlt(key);
   }
   NoteFlags();
-  return BiosKeystroke(key, held_.Flags()).has_value() && Keeps(key, held_.Flags(), dom.altGraph);
+  return BiosKeystroke(key, held_.Flags()).has_value() && Keeps(key, held_.Flags(), dom.altGraph) &&
+         !IsClipboardKey(key, held_.Flags(), dom.altGraph);
+}
+
+void PageKeyboard::Tap(PcKey key) {
+  std::optional<KeyPair> pair = BiosKeystroke(key, held_.Flags());
+  if (pair) given_.push_back(HostInput::Keystroke(*pair));
+}
+
+void PageKeyboard::Typed(char32_t text) {
+  std::optional<KeyPair> pair = TypedPair(DomKey{.text = text}, PcKey::None);
+  if (pair) given_.push_back(HostInput::Keystroke(*pair));
 }
 
 void PageKeyboard::Blur() {

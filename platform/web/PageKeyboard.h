@@ -21,6 +21,7 @@ struct DomKey {
   bool composing;         // part of a character being composed (a dead key, an input method)
   bool meta;              // the system's own modifier held: the key is the browser's
   bool repeat;            // the key is held down and repeats (it types again, as on the PC)
+  std::string_view name;  // KeyboardEvent.key: for a key that names no code (a phone's)
 };
 
 class PageKeyboard {
@@ -31,6 +32,10 @@ class PageKeyboard {
   bool KeyUp(const DomKey& key);
   // The page lost the keyboard: every key counts as released.
   void Blur();
+  // A key of the page's own strip was tapped: it goes down and up.
+  void Tap(PcKey key);
+  // A character came as text with no key (a phone's keyboard into the page's text input).
+  void Typed(char32_t text);
 
   bool Pending() const { return !given_.empty(); }
   // What the keys gave since the last call, in order, for the host's input queue.

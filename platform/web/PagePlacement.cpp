@@ -23,9 +23,20 @@ PagePlacement PlaceOnPage(double spaceWidth, double spaceHeight, double ratio, d
   Size space{std::max(0, static_cast<int>(spaceWidth * ratio)),
              std::max(0, static_cast<int>(spaceHeight * ratio))};
   Layout fitted = LayOut(space, picture, fit);
+  Size natural = NaturalSize(picture, fit.aspect);
+  if (fit.scaling == Scaling::Whole) {
+    // A whole multiple only where one fits the space and shows each dot at least a CSS
+    // pixel as the page opened (a phone's screen of three device pixels a CSS pixel would
+    // have it a third of its width); else the best fit.
+    int scale = fitted.width / std::max(1, natural.width);
+    if (fitted.width > space.width || fitted.height > space.height ||
+        scale + Slack < openingRatio) {
+      fit.scaling = Scaling::Fill;
+      fitted = LayOut(space, picture, fit);
+    }
+  }
   Size size{fitted.width, fitted.height};
   if (fit.scaling == Scaling::Whole) {
-    Size natural = NaturalSize(picture, fit.aspect);
     // Zoomed in, the next whole multiple up, so that every step of the zoom enlarges it;
     // zoomed out, the one below.
     int scale = fitted.width / std::max(1, natural.width);

@@ -2,8 +2,10 @@
 // shared layout (platform/PictureLayout) in the display's pixels. A whole multiple stays
 // one canvas pixel a picture pixel, enlarged by the browser pixel for pixel; a filled or
 // 4:3 picture is drawn onto the canvas at the layout's whole multiples, nearest pixel, and
-// the browser smooths only the last fraction. The browser's zoom enlarges the picture as
-// it does the page: the fit is made at the zoom the page opened with.
+// the browser smooths only the last fraction. A whole multiple that does not fit, or that
+// would show a dot smaller than a CSS pixel (on a phone), gives way to the best fit, so
+// that the whole picture is on the page. The browser's zoom enlarges the picture as it
+// does the page: the fit is made at the zoom the page opened with.
 #pragma once
 
 #include "platform/PictureLayout.h"

@@ -1,11 +1,13 @@
 // What the page shows: the frame presented last, kept until the next one, whether anything
 // on it blinks and when its picture changes next, and the picture itself, drawn by the
-// shared rasteriser. Nothing is drawn before the program's first Present.
+// shared rasteriser, with the selection drawn inverted over it. Nothing is drawn before
+// the program's first Present.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/CellSelection.h"
 #include "platform/Host.h"
 #include "platform/Rasteriser.h"
 #include "platform/ShownFrame.h"
@@ -26,6 +28,9 @@ class PageScreen {
   // When the picture next changes by blinking alone; UINT64_MAX when nothing blinks.
   uint64_t NextChangeUs(uint64_t nowUs) const { return shown_.NextChangeUs(nowUs); }
 
+  // Keeps the selection to draw; true when it differs from the one kept.
+  bool Select(const CellSelection& selection);
+
   // The kept frame's picture in phase, in R, G, B, A bytes, and the phase it was drawn in.
   const std::vector<uint8_t>& Draw(BlinkPhase phase);
   BlinkPhase Drawn() const { return drawn_; }
@@ -36,6 +41,7 @@ class PageScreen {
  private:
   ShownFrame shown_{VgaTextFrames, true};  // the VGA's text mode, its cursor drawn here
   BlinkPhase drawn_{true, true};           // the phase of the picture drawn last
+  CellSelection selection_;                // drawn inverted over the picture
   Picture picture_;                        // that picture, in palette indices
   std::vector<uint8_t> rgba_;              // and in R, G, B, A bytes for the canvas
   uint32_t draws_ = 0;                     // pictures drawn so far

@@ -14,6 +14,8 @@
 #include "platform/Pit.h"
 #include "platform/Rasteriser.h"
 #include "platform/web/PageAddress.h"
+#include "platform/web/PageInstall.h"
+#include "platform/web/PageStrip.h"
 
 // What page.js gives the host. page_wait returns to the browser's event loop (ASYNCIFY)
 // and comes back after ms milliseconds (never, when ms < 0) or at page_wake.
@@ -29,6 +31,8 @@ double page_audio_us();
 void page_tone(double hz, double atAudioUs);
 void page_running();
 void page_ended(int status, int faulted);
+void page_strip(int shown);
+void page_read(const char* rows, const char* announcement);
 }
 
 namespace daltrove {
@@ -40,8 +44,8 @@ WebHost* host = nullptr;  // the one the page's events go to
 constexpr int AddressBytes = 1024;
 constexpr double SilentHz = 0;
 
-DomKey KeyOf(const char* code, int text, int capsLock, int numLock, int scrollLock, int altGraph,
-             int composing, int meta, int repeat) {
+DomKey KeyOf(const char* code, const char* name, int text, int capsLock, int numLock,
+             int scrollLock, int altGraph, int composing, int meta, int repeat) {
   uint16_t locks =
       static_cast<uint16_t>((capsLock ? CapsLockState : 0) | (numLock ? NumLockState : 0) |
                             (scrollLock ? ScrollLockState : 0));
@@ -51,7 +55,8 @@ DomKey KeyOf(const char* code, int text, int capsLock, int numLock, int scrollLo
                 .altGraph = altGraph != 0,
                 .composing = composing != 0,
                 .meta = meta != 0,
-                .repeat = repeat != 0};
+                .repeat = repeat != 0,
+                .name = name};
 }
 
 }  // namespace
@@ -64,6 +69,7 @@ WebHost::WebHost() {
   page_address(1, fragment, AddressBytes);
   fit_ = FitOfAddress(query, fragment);
   page_start();
+  if (KeysOfAddress(query, fragment)) ShowStrip(true);
 }
 
 WebHost::~WebHost() {
@@ -128,7 +134,8 @@ void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
     uint64_t now = clock_.Us();
     if (screen_.HasFrame() && screen_.PhaseChanged(now)) Show(screen_.PhaseAt(now));
     if (now >= realDeadlineUs || (wakeOnInput && delivered)) return;
-    uint64_t wake = std::min(realDeadlineUs, screen_.NextChangeUs(now));
+    Read(now, wakeOnInput && realDeadlineUs == UINT64_MAX);
+    uint64_t wake = std::min({realDeadlineUs, screen_.NextChangeUs(now), narrator_.DueUs()});
     waitingForInput_ = wakeOnInput;
     waitingForKey_ = wakeOnInput && realDeadlineUs == UINT64_MAX;
     page_wait(wake == UINT64_MAX ? -1.0 : static_cast<double>(wake - now) / 1000.0);
@@ -149,7 +156,19 @@ bool WebHost::Deliver() {
 }
 
 void WebHost::Present(const Frame& frame) {
-  if (screen_.Present(frame)) Show(screen_.PhaseAt(clock_.Us()));
+  if (!screen_.Present(frame)) return;
+  Show(screen_.PhaseAt(clock_.Us()));
+  narrator_.Presented(clock_.Us());
+}
+
+// The rows go to the page as one text, a line each.
+void WebHost::Read(uint64_t nowUs, bool waitingForKey) {
+  std::string announcement;
+  if (!screen_.HasFrame() || !narrator_.Read(screen_.Kept(), nowUs, waitingForKey, announcement))
+    return;
+  std::string rows;
+  for (const std::string& row : narrator_.Rows()) rows += row + '\n';
+  page_read(rows.c_str(), announcement.c_str());
 }
 
 void WebHost::Resize(double spaceWidth, double spaceHeight, double ratio) {
@@ -215,6 +234,8 @@ void WebHost::End(const Frame& frame, const Ending& ending) {
   running_ = false;
   screen_.Present(frame);
   Show({true, true});  // the last screen stays as it is, with nothing blinking
+  narrator_.Presented(clock_.Us());
+  Read(clock_.Us(), true);
   page_ended(ending.status, ending.keepScreen);
 }
 
@@ -258,24 +279,155 @@ void WebHost::Click() {
   InputCame();
 }
 
+void WebHost::StripKey(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(PageStripKeys))) return;
+  if (!running_) {
+    Click();  // a tap starts the program again, as a key does
+    return;
+  }
+  keyboard_.Tap(PageStripKeys[index].key);
+  InputCame();
+}
+
+void WebHost::Typed(char32_t text) {
+  if (!running_) {
+    Click();
+    return;
+  }
+  keyboard_.Typed(text);
+  if (keyboard_.Pending()) InputCame();
+}
+
+void WebHost::ShowStrip(bool shown) {
+  strip_ = shown;
+  page_strip(shown);
+}
+
+void WebHost::Touched() {
+  if (!strip_) ShowStrip(true);
+}
+
+void WebHost::SwitchStrip() {
+  ShowStrip(!strip_);
+}
+
+// A point of the canvas as the cell under it, the nearest for a point beside it.
+void WebHost::Pointer(PointerAct act, double x, double y, bool ctrl) {
+  if (act == PointerAct::Up) {
+    dragging_ = false;
+    return;
+  }
+  if (!screen_.HasFrame() || placed_.cssWidth <= 0 || placed_.cssHeight <= 0) return;
+  const Frame& frame = screen_.Kept();
+  Cell cell{
+      std::clamp(static_cast<int>(x * frame.columns / placed_.cssWidth), 0, frame.columns - 1),
+      std::clamp(static_cast<int>(y * frame.rows / placed_.cssHeight), 0, frame.rows - 1)};
+  switch (act) {
+    case PointerAct::Down:
+      selection_.Start(cell, ctrl ? SelectionShape::Rectangle : SelectionShape::Runs);
+      dragging_ = true;
+      break;
+    case PointerAct::Move:
+      if (!dragging_) return;
+      selection_.Extend(cell);
+      break;
+    case PointerAct::Word:
+      selection_.SelectWord(frame, cell);
+      dragging_ = false;
+      break;
+    case PointerAct::Up:
+      break;
+  }
+  if (screen_.Select(selection_)) Show(screen_.PhaseAt(clock_.Us()));
+}
+
+const std::string& WebHost::SelectedText() {
+  copied_ = screen_.HasFrame() ? daltrove::SelectedText(screen_.Kept(), selection_) : "";
+  return copied_;
+}
+
+// The pasted keys come after what was typed before the paste.
+void WebHost::Paste(const char* utf8) {
+  if (!running_) return;
+  for (const HostInput& input : keyboard_.Take()) queue_.Add(input);
+  for (const HostInput& input : PasteKeystrokes(utf8)) queue_.Add(input);
+  InputCame();
+}
+
 }  // namespace daltrove
 
 // The page's events, called by page.js while the program waits.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int PageKeyDown(const char* code, int text, int capsLock, int numLock,
-                                     int scrollLock, int altGraph, int composing, int meta,
-                                     int repeat) {
+EMSCRIPTEN_KEEPALIVE int PageKeyDown(const char* code, const char* name, int text, int capsLock,
+                                     int numLock, int scrollLock, int altGraph, int composing,
+                                     int meta, int repeat) {
   using daltrove::host;
-  return host && host->KeyDown(daltrove::KeyOf(code, text, capsLock, numLock, scrollLock, altGraph,
-                                               composing, meta, repeat));
+  return host && host->KeyDown(daltrove::KeyOf(code, name, text, capsLock, numLock, scrollLock,
+                                               altGraph, composing, meta, repeat));
 }
 
-EMSCRIPTEN_KEEPALIVE int PageKeyUp(const char* code, int capsLock, int numLock, int scrollLock,
-                                   int meta) {
+EMSCRIPTEN_KEEPALIVE int PageKeyUp(const char* code, const char* name, int capsLock, int numLock,
+                                   int scrollLock, int meta) {
   using daltrove::host;
   return host &&
-         host->KeyUp(daltrove::KeyOf(code, 0, capsLock, numLock, scrollLock, 0, 0, meta, 0));
+         host->KeyUp(daltrove::KeyOf(code, name, 0, capsLock, numLock, scrollLock, 0, 0, meta, 0));
+}
+
+EMSCRIPTEN_KEEPALIVE void PageTyped(int text) {
+  if (daltrove::host) daltrove::host->Typed(static_cast<char32_t>(text));
+}
+
+// The strip's keys by index: their names and faces, null past the last; a tap.
+EMSCRIPTEN_KEEPALIVE const char* PageStripKeyName(int i) {
+  return i >= 0 && i < static_cast<int>(std::size(daltrove::PageStripKeys))
+             ? daltrove::PageStripKeys[i].name
+             : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* PageStripKeyFace(int i) {
+  return i >= 0 && i < static_cast<int>(std::size(daltrove::PageStripKeys))
+             ? daltrove::PageStripKeys[i].face
+             : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void PageStripKey(int i) {
+  if (daltrove::host) daltrove::host->StripKey(i);
+}
+
+EMSCRIPTEN_KEEPALIVE void PageTouched() {
+  if (daltrove::host) daltrove::host->Touched();
+}
+
+EMSCRIPTEN_KEEPALIVE void PageSwitchStrip() {
+  if (daltrove::host) daltrove::host->SwitchStrip();
+}
+
+// act: 0 down, 1 moved, 2 up, 3 a double-click.
+EMSCRIPTEN_KEEPALIVE void PagePointer(int act, double x, double y, int ctrl) {
+  if (daltrove::host && act >= 0 && act <= 3)
+    daltrove::host->Pointer(static_cast<daltrove::WebHost::PointerAct>(act), x, y, ctrl != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* PageSelectedText() {
+  return daltrove::host ? daltrove::host->SelectedText().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE void PagePaste(const char* utf8) {
+  if (daltrove::host) daltrove::host->Paste(utf8);
+}
+
+// The icon of a size and the manifest, as data URLs, for the page's head.
+EMSCRIPTEN_KEEPALIVE const char* PageIconUrl(int pixels) {
+  static std::string url;
+  url = daltrove::IconUrl(pixels);
+  return url.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* PageManifestUrl(const char* pageUrl) {
+  static std::string url;
+  url = daltrove::ManifestUrl(pageUrl);
+  return url.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void PageBlur() {

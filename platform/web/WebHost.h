@@ -2,12 +2,16 @@
 // the shared rasteriser when it changed or blinks; keys come from the page's key events;
 // every wait goes back to the browser's event loop (ASYNCIFY) until input, a blink change
 // or the deadline, and emulated costs are waited off the same way; the speaker plays
-// through Web Audio.
+// through Web Audio. For those who do not see or type as the PC's user did: the screen's
+// text and what changes on it are handed to the page for a screen reader, a strip of PC
+// keys and a phone's own keyboard type on a touch screen, and the mouse selects cells to
+// copy, as the browser's paste types text in.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/CellSelection.h"
 #include "platform/CostDebt.h"
 #include "platform/Host.h"
 #include "platform/HostInput.h"
@@ -16,6 +20,7 @@
 #include "platform/web/PageKeyboard.h"
 #include "platform/web/PagePlacement.h"
 #include "platform/web/PageScreen.h"
+#include "platform/web/ScreenReading.h"
 #include "platform/web/ShownInfo.h"
 
 namespace daltrove {
@@ -54,6 +59,21 @@ class WebHost final : public Host {
   bool KeyUp(const DomKey& key);
   void Blur();
   void Click();
+  // A key of the strip tapped (its index in PageStripKeys); a character a phone's keyboard
+  // typed into the page's text input with no key of its own.
+  void StripKey(int index);
+  void Typed(char32_t text);
+  // The page was touched: the strip of keys shows. A click on the page's button: the strip
+  // shows or goes.
+  void Touched();
+  void SwitchStrip();
+  // The pointer over the canvas, in CSS pixels from its top left: down (ctrl: a
+  // rectangle), moved with the button held, up; a double-click.
+  enum class PointerAct : uint8_t { Down, Move, Up, Word };
+  void Pointer(PointerAct act, double x, double y, bool ctrl);
+  // The browser's copy asks for the selection's text (empty: none); its paste gives text.
+  const std::string& SelectedText();
+  void Paste(const char* utf8);
   // The space the page has for the picture, in CSS pixels, and devicePixelRatio: at the
   // start and whenever the window is resized or zoomed.
   void Resize(double spaceWidth, double spaceHeight, double ratio);
@@ -73,6 +93,9 @@ class WebHost final : public Host {
   void Place();
   void Tone(double hz);
   void InputCame();
+  void ShowStrip(bool shown);
+  // The screen read out, when it is due or the program waits for a key.
+  void Read(uint64_t nowUs, bool waitingForKey);
 
   PageKeyboard keyboard_;  // the page's key events into the PC's input
   InputQueue queue_;       // what the keyboard gave, on its way into the PC
@@ -94,6 +117,11 @@ class WebHost final : public Host {
   double ratio_ = 1;         // devicePixelRatio now
   double openingRatio_ = 0;  // and when the page opened; 0 until the first Resize
   PagePlacement placed_{};   // what the page was told last
+  Narrator narrator_;        // when the screen is read out, and what is said
+  bool strip_ = false;       // the strip of keys shows
+  CellSelection selection_;  // the cells the pointer selected
+  bool dragging_ = false;    // the button went down on the canvas and is held
+  std::string copied_;       // the selection's text, for the page to copy
 };
 
 }  // namespace daltrove

@@ -1,8 +1,11 @@
 // The page's side of the browser host: the canvas, sized and placed as the program says,
-// the key and focus events handed to the program as they come, the waits that give the
-// browser its event loop back, and the square wave of the speaker. What a key means, when
-// to draw, how large the picture is and when a tone plays is decided in the program
-// (WebHost.cpp); nothing here knows a key or a scale.
+// the key, pointer, clipboard and focus events handed to the program as they come, the
+// waits that give the browser its event loop back, and the square wave of the speaker;
+// the strip of PC keys and the text input that brings up a phone's keyboard; the screen's
+// text and the live region that says what changed, for a screen reader; the icon and the
+// manifest in the head. What a key means, when to draw, how large the picture is, what is
+// selected, what is said and when a tone plays is decided in the program (WebHost.cpp);
+// nothing here knows a key or a scale.
 mergeInto(LibraryManager.library, {
   $Page: {
     canvas: null,
@@ -12,6 +15,12 @@ mergeInto(LibraryManager.library, {
     line: null,
     hint: '',
     codeBuffer: 0,  // the key's code, handed to the program
+    nameBuffer: 0,  // and its name (KeyboardEvent.key)
+    strip: null,    // the strip of PC keys, shown on a touch screen or when asked for
+    typing: null,   // the text input that a phone's keyboard types into
+    rows: [],       // the screen's text, a line each, for assistive technology
+    said: null,     // the polite live region
+    saidTexts: [],  // what it said, for the test hook
     sleeper: null,  // the wait going on: its wakeUp and timer
     channel: null,  // for waits shorter than setTimeout's 4 ms
     wakes: 0,       // waits ended, for the test hook
@@ -33,30 +42,159 @@ mergeInto(LibraryManager.library, {
       Page.picture.width = Page.canvas.width;
       Page.picture.height = Page.canvas.height;
       Page.pictureContext = Page.picture.getContext('2d', {alpha: false});
-      Page.line = document.getElementById('line');
+      Page.line = document.getElementById('hint');
       Page.hint = Page.line.textContent;
       Page.codeBuffer = _malloc(64);
+      Page.nameBuffer = _malloc(64);
       Page.channel = new MessageChannel();
       Page.channel.port1.onmessage = Page.tick;
+      Page.strip = document.getElementById('strip');
+      Page.typing = document.getElementById('typing');
+      Page.said = document.getElementById('said');
+      Page.head();
+      Page.buildStrip();
       window.addEventListener('keydown', Page.keyDown, true);
       window.addEventListener('keyup', Page.keyUp, true);
       window.addEventListener('blur', function() { _PageBlur(); });
       window.addEventListener('resize', Page.fit);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', Page.fit);
       Page.canvas.addEventListener('mousedown', function(event) {
         Page.canvas.focus();
         Page.gesture();
         _PageClick();
         event.preventDefault();
       });
+      Page.pointerEvents();
+      document.addEventListener('copy', Page.copy);
+      document.addEventListener('paste', Page.paste);
+      Page.typing.addEventListener('input', function(event) {
+        if (!event.isComposing) Page.typed();
+      });
+      Page.typing.addEventListener('compositionend', Page.typed);
+      document.getElementById('keys').addEventListener('click', function() {
+        _PageSwitchStrip();
+        Page.canvas.focus();
+      });
+      window.addEventListener('pointerdown', function(event) {
+        if (event.pointerType === 'touch') _PageTouched();
+      }, true);
+      if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) _PageTouched();
       Page.fit();
       Page.canvas.focus();
       window.daltrove = Page.hook();
     },
 
-    // The space for the picture, the window less a margin and the line under it; the
-    // program places the canvas in it (page_place).
+    // The favicon and the manifest, as the program gives them: data URLs, so that the
+    // page stays one file.
+    head: function() {
+      var link = function(rel, href, sizes) {
+        var element = document.createElement('link');
+        element.rel = rel;
+        element.href = href;
+        if (sizes) element.sizes = sizes;
+        document.head.appendChild(element);
+      };
+      var empty = document.querySelector('link[rel="icon"]');
+      if (empty) empty.remove();
+      [16, 32, 48].forEach(function(size) {
+        link('icon', UTF8ToString(_PageIconUrl(size)), size + 'x' + size);
+      });
+      link('apple-touch-icon', UTF8ToString(_PageIconUrl(256)));
+      var address = window.location.href.split('#')[0];
+      var size = lengthBytesUTF8(address) + 1;
+      var at = _malloc(size);
+      stringToUTF8(address, at, size);
+      link('manifest', UTF8ToString(_PageManifestUrl(at)));
+      _free(at);
+    },
+
+    // A button for each of the program's strip keys, named as the key is, and one that
+    // brings up the phone's own keyboard. A press keeps the focus where it is, so that the
+    // phone's keyboard stays up.
+    buildStrip: function() {
+      var keep = function(event) { event.preventDefault(); };
+      var add = function(name, face, press) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = face;
+        if (face !== name) button.setAttribute('aria-label', name);
+        button.addEventListener('mousedown', keep);
+        button.addEventListener('click', function() {
+          Page.gesture();
+          press();
+        });
+        Page.strip.appendChild(button);
+      };
+      for (var i = 0, name; (name = _PageStripKeyName(i)) !== 0; i++) {
+        add(UTF8ToString(name), UTF8ToString(_PageStripKeyFace(i)),
+            _PageStripKey.bind(null, i));
+      }
+      add('Keyboard', '\u2328', function() { Page.typing.focus(); });
+    },
+
+    // What a phone's keyboard typed into the input goes to the program a character at a
+    // time; the input keeps nothing.
+    typed: function() {
+      var text = Page.typing.value;
+      Page.typing.value = '';
+      Page.gesture();
+      Array.from(text).forEach(function(ch) { _PageTyped(ch.codePointAt(0)); });
+    },
+
+    // The mouse (or a pen) drags a selection over the canvas; a double-click or a double
+    // tap selects a word.
+    pointerEvents: function() {
+      var canvas = Page.canvas;
+      var send = function(act, event) {
+        var box = canvas.getBoundingClientRect();
+        _PagePointer(act, event.clientX - box.left, event.clientY - box.top,
+                     event.ctrlKey ? 1 : 0);
+      };
+      canvas.addEventListener('pointerdown', function(event) {
+        if (event.button !== 0 || event.pointerType === 'touch') return;
+        canvas.setPointerCapture(event.pointerId);
+        send(0, event);
+      });
+      canvas.addEventListener('pointermove', function(event) {
+        if ((event.buttons & 1) && event.pointerType !== 'touch') send(1, event);
+      });
+      canvas.addEventListener('pointerup', function(event) { send(2, event); });
+      canvas.addEventListener('dblclick', function(event) { send(3, event); });
+    },
+
+    // The screen's selection, unless text of the page itself is selected.
+    copy: function(event) {
+      var text = UTF8ToString(_PageSelectedText());
+      var selected = window.getSelection && !window.getSelection().isCollapsed;
+      if (!text || selected) return;
+      event.clipboardData.setData('text/plain', text);
+      event.preventDefault();
+    },
+
+    paste: function(event) {
+      var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+      event.preventDefault();
+      if (!text) return;
+      Page.gesture();
+      var size = lengthBytesUTF8(text) + 1;
+      var at = _malloc(size);
+      stringToUTF8(text, at, size);
+      _PagePaste(at);
+      _free(at);
+    },
+
+    // The space for the picture: the visible part of the window (less a phone's keyboard)
+    // less a margin, the line under it and the strip; the program places the canvas in it
+    // (page_place).
     fit: function() {
-      Page.space = {width: window.innerWidth - 16, height: window.innerHeight - 64,
+      var view = window.visualViewport;
+      var width = view ? view.width * view.scale : window.innerWidth;
+      var height = view ? view.height * view.scale : window.innerHeight;
+      // Below the canvas: the line and its margins, and the strip; never less than the 64
+      // pixels a desktop's page keeps.
+      var line = document.getElementById('line');
+      var below = line.offsetHeight + 28 + (Page.strip.hidden ? 0 : Page.strip.offsetHeight + 8);
+      Page.space = {width: width - 16, height: height - Math.max(64, below),
                     ratio: window.devicePixelRatio || 1};
       _PageResize(Page.space.width, Page.space.height, Page.space.ratio);
     },
@@ -76,10 +214,12 @@ mergeInto(LibraryManager.library, {
     keyDown: function(event) {
       Page.gesture();
       stringToUTF8(event.code, Page.codeBuffer, 64);
+      stringToUTF8(event.key, Page.nameBuffer, 64);
       var text = Array.from(event.key);
       var locks = Page.locks(event);
       var composing = event.isComposing || event.key === 'Dead' || event.key === 'Process';
-      if (_PageKeyDown(Page.codeBuffer, text.length === 1 ? text[0].codePointAt(0) : 0,
+      if (_PageKeyDown(Page.codeBuffer, Page.nameBuffer,
+                       text.length === 1 ? text[0].codePointAt(0) : 0,
                        locks[0], locks[1], locks[2], event.getModifierState('AltGraph') ? 1 : 0,
                        composing ? 1 : 0, event.metaKey ? 1 : 0, event.repeat ? 1 : 0)) {
         event.preventDefault();
@@ -88,8 +228,10 @@ mergeInto(LibraryManager.library, {
 
     keyUp: function(event) {
       stringToUTF8(event.code, Page.codeBuffer, 64);
+      stringToUTF8(event.key, Page.nameBuffer, 64);
       var locks = Page.locks(event);
-      if (_PageKeyUp(Page.codeBuffer, locks[0], locks[1], locks[2], event.metaKey ? 1 : 0)) {
+      if (_PageKeyUp(Page.codeBuffer, Page.nameBuffer, locks[0], locks[1], locks[2],
+                     event.metaKey ? 1 : 0)) {
         event.preventDefault();
       }
     },
@@ -163,6 +305,9 @@ mergeInto(LibraryManager.library, {
         tones: function() { return Page.tones.splice(0); },
         audioState: function() { return Page.audio ? Page.audio.state : 'none'; },
         space: function() { return Page.space; },
+        said: function() { return Page.saidTexts.slice(); },
+        text: function() { return Page.rows.map(function(row) { return row.textContent; }); },
+        strip: function() { return !Page.strip.hidden; },
         frame: function() {
           var record = _PageShown();
           var field = function(name) { return Page.shownField(record, name); };
@@ -183,7 +328,7 @@ mergeInto(LibraryManager.library, {
     state: 'starting',
   },
 
-  page_start__deps: ['$Page', 'malloc'],
+  page_start__deps: ['$Page', 'malloc', 'free'],
   page_start: function() {
     Page.init();
   },
@@ -234,6 +379,35 @@ mergeInto(LibraryManager.library, {
     Page.canvas.style.width = cssWidth + 'px';
     Page.canvas.style.height = cssHeight + 'px';
     Page.canvas.style.imageRendering = smooth ? 'auto' : 'pixelated';
+  },
+
+  page_strip__deps: ['$Page'],
+  page_strip: function(shown) {
+    Page.strip.hidden = !shown;
+    document.getElementById('keys').setAttribute('aria-pressed', shown ? 'true' : 'false');
+    Page.fit();
+  },
+
+  // The screen's rows, a line each, into the text that assistive technology reads; what
+  // changed into the live region (the same words again made new, so that they are said).
+  page_read__deps: ['$Page'],
+  page_read: function(rows, announcement) {
+    var lines = UTF8ToString(rows).split('\n');
+    lines.pop();
+    var text = document.getElementById('text');
+    while (Page.rows.length < lines.length) {
+      Page.rows.push(text.appendChild(document.createElement('div')));
+    }
+    Page.rows.forEach(function(row, i) {
+      var line = i < lines.length ? lines[i] : '';
+      if (row.textContent !== line) row.textContent = line;
+      row.hidden = i >= lines.length;
+    });
+    var said = UTF8ToString(announcement);
+    if (!said) return;
+    if (Page.said.textContent === said) said += '\u00a0';
+    Page.said.textContent = said;
+    Page.saidTexts.push(said);
   },
 
   page_sound__deps: ['$Page'],

@@ -182,15 +182,67 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       keyboard_.Text(event.text.text, inputs_);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      Pointer(event);
+      break;
     default:
       break;
   }
 }
 
+// Ctrl held as the button goes down: a rectangle; else runs of text.
+void WindowHost::Pointer(const SDL_Event& event) {
+  Cell cell{};
+  if (event.type == SDL_MOUSEBUTTONUP) {
+    if (event.button.button == SDL_BUTTON_LEFT) dragging_ = false;
+    return;
+  }
+  if (event.type == SDL_MOUSEMOTION) {
+    if (!dragging_ || !screen_.CellAt(event.motion.x, event.motion.y, cell)) return;
+    selection_.Extend(cell);
+  } else {
+    if (event.button.button != SDL_BUTTON_LEFT ||
+        !screen_.CellAt(event.button.x, event.button.y, cell))
+      return;
+    if (event.button.clicks >= 2) {
+      selection_.SelectWord(screen_.Kept(), cell);
+      dragging_ = false;
+    } else {
+      bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+      selection_.Start(cell, ctrl ? SelectionShape::Rectangle : SelectionShape::Runs);
+      dragging_ = true;
+    }
+  }
+  screen_.Select(selection_, clock_.Us());
+}
+
+void WindowHost::Copy() {
+  std::string text = SelectedText(screen_.Kept(), selection_);
+  if (!text.empty()) SDL_SetClipboardText(text.c_str());
+}
+
+// The clipboard's text typed in, after what came before the key and before what came after.
+void WindowHost::Paste() {
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return;
+  for (const HostInput& key : PasteKeystrokes(text)) queue_.Add(key);
+  SDL_free(text);
+}
+
 // What the keyboard gave goes into the queue, and from it into the PC; while the error box
-// waits for its key nothing goes in.
+// waits for its key nothing goes in. Copy and paste are done as their keys come.
 void WindowHost::Deliver() {
-  for (const HostInput& input : inputs_) queue_.Add(input);
+  for (const HostInput& input : inputs_) {
+    if (input.kind == HostInput::Kind::Action && input.action == CopySelection) {
+      Copy();
+    } else if (input.kind == HostInput::Kind::Action && input.action == PasteClipboard) {
+      if (!ending_) Paste();
+    } else {
+      queue_.Add(input);
+    }
+  }
   inputs_.clear();
   if (ending_) {
     queue_.Clear();

@@ -1,7 +1,8 @@
 // The window host: the emulated PC in a desktop window through SDL. The door itself: the
 // clock, the waits, keys in as the PC's keyboard gives them, the speaker and the end; every
 // wait blocks in SDL's event wait until an event, a signal, a blink change or the
-// deadline. What the window shows and how it is drawn is WindowScreen's.
+// deadline. What the window shows and how it is drawn is WindowScreen's. The mouse selects
+// cells as in a terminal, and the terminal's keys copy them and paste the clipboard.
 #pragma once
 
 #include <SDL_events.h>
@@ -67,6 +68,10 @@ class WindowHost final : public Host {
   void TakeEvents();
   void HandleEvent(const SDL_Event& event);
   void Deliver();
+  // The mouse over the picture: a drag selects, a double-click selects a word.
+  void Pointer(const SDL_Event& event);
+  void Copy();
+  void Paste();
   // The run is over before its end: silence, the window closed, HostStop thrown.
   [[noreturn]] void Stop();
   void Close();
@@ -76,6 +81,8 @@ class WindowHost final : public Host {
   std::vector<HostInput> inputs_;  // from the keyboard, not yet queued
   InputQueue queue_;               // on its way into the PC
   bool delivered_ = false;         // a key or a flag change went in during this pump
+  CellSelection selection_;        // the cells the mouse selected
+  bool dragging_ = false;          // the left button went down on the picture and is held
 
   RealClock clock_;  // real time since the host started
   CostDebt debt_;    // the emulated cost run up on top of real time

@@ -32,6 +32,18 @@ bool IsEnter(PcKey key) {
   return key == PcKey::Enter || key == PcKey::KeypadEnter;
 }
 
+// The terminal's copy and paste keys under the flag word; 0 for any other key.
+uint8_t ClipboardAction(PcKey key, uint16_t flags) {
+  bool shift = (flags & ShiftKeys) != 0;
+  bool ctrl = (flags & CtrlKey) != 0;
+  if ((flags & AltKey) != 0) return 0;
+  if ((ctrl && shift && key == PcKey::C) || (ctrl && !shift && key == PcKey::Insert))
+    return CopySelection;
+  if ((ctrl && shift && key == PcKey::V) || (shift && !ctrl && key == PcKey::Insert))
+    return PasteClipboard;
+  return 0;
+}
+
 }  // namespace
 
 void WindowKeyboard::TakeLocks(uint16_t mod) {
@@ -79,6 +91,10 @@ void WindowKeyboard::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_
   }
   if ((alt && IsEnter(key)) || key == PcKey::F11) {
     if (!repeat) out.push_back(HostInput::HostAction(ToggleFullScreen));
+    return;
+  }
+  if (uint8_t action = ClipboardAction(key, flags)) {
+    if (!repeat) out.push_back(HostInput::HostAction(action));
     return;
   }
   std::optional<KeyPair> pair = BiosKeystroke(key, flags);

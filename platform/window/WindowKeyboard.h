@@ -16,8 +16,11 @@
 namespace daltrove {
 
 // The window's own keys, which the program never sees: Alt+Enter and F11, with any
-// modifiers, switch full screen.
+// modifiers, switch full screen; Ctrl+Shift+C and Ctrl+Insert copy the selection,
+// Ctrl+Shift+V and Shift+Insert paste, as in a terminal.
 constexpr uint8_t ToggleFullScreen = 1;
+constexpr uint8_t CopySelection = 2;
+constexpr uint8_t PasteClipboard = 3;
 
 class WindowKeyboard {
  public:

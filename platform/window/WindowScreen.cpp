@@ -79,6 +79,24 @@ void WindowScreen::Present(const Frame& frame, uint64_t nowUs) {
   Show(nowUs, false);
 }
 
+bool WindowScreen::CellAt(int x, int y, Cell& cell) const {
+  const Frame& frame = shown_.Kept();
+  if (!shown_.Has() || layout_.width <= 0 || layout_.height <= 0) return false;
+  int column =
+      static_cast<int>(static_cast<int64_t>(x - layout_.x) * frame.columns / layout_.width);
+  int row = static_cast<int>(static_cast<int64_t>(y - layout_.y) * frame.rows / layout_.height);
+  if (x < layout_.x) column = 0;
+  if (y < layout_.y) row = 0;
+  cell = {std::min(column, frame.columns - 1), std::min(row, frame.rows - 1)};
+  return true;
+}
+
+void WindowScreen::Select(const CellSelection& selection, uint64_t nowUs) {
+  if (selection == selection_) return;
+  selection_ = selection;
+  Show(nowUs, false);
+}
+
 void WindowScreen::Repair(uint64_t nowUs) {
   if (redrawWhole_) Show(nowUs, true);
 }
@@ -131,6 +149,12 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
     Rasterise(shown_.Kept(), font_, phase, next);
     phasesDrawn_ = static_cast<uint8_t>(phasesDrawn_ | 1 << index);
   }
+  const Picture* shown = &next;
+  if (!selection_.Empty()) {
+    selected_ = next;
+    InvertSelection(selected_, shown_.Kept(), selection_);
+    shown = &selected_;
+  }
   Size pictureSize{next.width, next.height};
   Layout layout = LayOut({surface->w, surface->h}, pictureSize, fit_);
   if (surface != surface_ || surface->format->format != surfaceFormat_) {
@@ -141,9 +165,9 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
     whole = true;
   }
   whole = whole || redrawWhole_ || !(layout == layout_);
-  PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(picture_, next);
+  PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(picture_, *shown);
   phase_ = phase;
-  picture_ = next;
+  picture_ = *shown;
   if (part.Empty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   PixelTarget target{static_cast<uint8_t*>(surface->pixels),

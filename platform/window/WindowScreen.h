@@ -2,7 +2,8 @@
 // each blink phase drawn by the shared rasteriser when first due, placed in the window by
 // the shared layout (a whole multiple or filling it, square dots or 4:3) and sent to SDL's
 // window surface as the damaged rectangle only, or whole when the window lost its
-// contents. Nothing is drawn while the window is hidden.
+// contents. The selection is drawn inverted over the picture. Nothing is drawn while the
+// window is hidden.
 #pragma once
 
 #include <SDL_video.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/CellSelection.h"
 #include "platform/Display.h"
 #include "platform/Font.h"
 #include "platform/Host.h"
@@ -54,6 +56,13 @@ class WindowScreen {
 
   // Keeps frame and shows it when it differs from the one kept; nowUs on the real clock.
   void Present(const Frame& frame, uint64_t nowUs);
+  // The frame shown; columns 0 before the first.
+  const Frame& Kept() const { return shown_.Kept(); }
+  // The cell under a point of the window, the nearest cell for a point beside the picture;
+  // false before the first frame.
+  bool CellAt(int x, int y, Cell& cell) const;
+  // Shows the selection over the picture, or none.
+  void Select(const CellSelection& selection, uint64_t nowUs);
   // Draws the whole picture again when the window lost its contents.
   void Repair(uint64_t nowUs);
   // Draws the picture of the phase at nowUs when it is not the one shown.
@@ -76,7 +85,9 @@ class WindowScreen {
   SDL_Window* window_ = nullptr;  // null once closed
 
   ShownFrame shown_{VgaTextFrames, true};  // the frame presented last; the cursor is drawn
-  Picture picture_;                        // the picture in the window
+  Picture picture_;                        // the picture in the window, selection and all
+  CellSelection selection_;                // drawn inverted over the frame's picture
+  Picture selected_;                       // the frame's picture with it
   Picture byPhase_[4];              // the frame's picture in each blink phase, drawn when first due
   uint8_t phasesDrawn_ = 0;         // bit (text * 2 + cursor) for each picture of byPhase_ drawn
   BlinkPhase phase_{true, true};    // the phase of the picture in the window

@@ -86,6 +86,26 @@ TEST(InputQueue, KeysBeyondAFullBufferAreLostAndCounted) {
   EXPECT_EQ(dropped, 2u);
 }
 
+TEST(InputQueue, APasteLongerThanTheBufferGoesInAsTheProgramReads) {
+  std::string read;
+  uint32_t dropped = 0;
+  RunHeadless({}, [&] {
+    InputQueue queue;
+    for (char ch = 'a'; ch < 'a' + 20; ++ch)
+      queue.Add(HostInput::PastedKey({static_cast<uint8_t>(ch), UsScanOf(ch)}));
+    queue.Add(HostInput::Keystroke({'!', 0x02}));  // typed after the paste: after it too
+    EXPECT_TRUE(queue.Deliver());
+    EXPECT_FALSE(queue.Empty()) << "the buffer holds 15";
+    read = Buffer();
+    EXPECT_TRUE(queue.Deliver());
+    read += Buffer();
+    EXPECT_TRUE(queue.Empty());
+    dropped = queue.Dropped();
+  });
+  EXPECT_EQ(read, "abcdefghijklmnopqrst!");
+  EXPECT_EQ(dropped, 0u);
+}
+
 TEST(InputQueue, ClearForgetsWhatWasQueuedAndHeld) {
   RunHeadless({}, [] {
     InputQueue queue;

@@ -38,6 +38,10 @@ TEST(PageAddress, QueryAndFragmentBecomeTheCommandTail) {
     { "?scale=huge",    "",        ""          },  // the page's name, though not its value
     { "?rescale=fill",  "",        " rescale=fill" },
     { "?/S%26scale=fill", "",      " /S&scale=fill" },  // an '&' of the text itself
+    { "?keys",          "",        ""          },  // the page's own
+    { "?/B&keys",       "#keys",   " /B"       },
+    { "?keyS",          "",        " keyS"     },
+    { "?keys=1",        "",        " keys=1"   },
   };
   // clang-format on
   for (const AddressCase& c : cases) {
@@ -73,6 +77,30 @@ TEST(PageAddress, ThePagesOwnPartsChooseTheFit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " " + c.fragment);
     EXPECT_EQ(FitOfAddress(c.query, c.fragment), c.fit);
+  }
+}
+
+TEST(PageAddress, KeysAsksForTheStripOfKeys) {
+  // clang-format off
+  const struct {
+    const char* query;
+    const char* fragment;
+    bool keys;
+  } cases[] = {
+    { "",            "",       false },
+    { "?keys",       "",       true  },
+    { "keys",        "",       true  },
+    { "?/S&keys",    "",       true  },
+    { "",            "#keys",  true  },
+    { "?/keys",      "",       false },
+    { "?keys=1",     "",       false },
+    { "?key",        "",       false },
+    { "?k%65ys",     "",       true  },  // decoded first
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " " + c.fragment);
+    EXPECT_EQ(KeysOfAddress(c.query, c.fragment), c.keys);
   }
 }
 

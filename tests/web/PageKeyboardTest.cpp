@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/web/PageKeyboard.h"
+#include "platform/web/PageStrip.h"
 
 namespace daltrove {
 namespace {
@@ -25,6 +26,11 @@ HostInput Break() {
 
 DomKey Key(std::string_view code, char32_t text = 0) {
   return {code, text, 0, false, false, false, false};
+}
+
+// A key as a phone's keyboard reports it: no code, only its name.
+DomKey Named(std::string_view name) {
+  return {"", 0, 0, false, false, false, false, name};
 }
 
 std::string Show(const std::vector<HostInput>& inputs) {
@@ -83,6 +89,19 @@ TEST(PageKeyboard, EachKeyGivesWhatTheBiosStoresAndIsKeptUnlessItIsTheBrowsers) 
     { "F12 opens the tools",         {},                             Key("F12"),            { Stroke(0x00, 0x86) }, false },
     { "a repeating key types again", {},                             {"KeyA", 'a', 0, false, false, false, true}, { Stroke(0x61, 0x1E) }, true },
     { "a phone's key",               {},                             Key("", 'a'),          { Stroke(0x61, 0x1E) }, true  },
+    { "a phone's Enter, by its name", {},                            Named("Enter"),        { Stroke(0x0D, 0x1C) }, true  },
+    { "a phone's Backspace",         {},                             Named("Backspace"),    { Stroke(0x08, 0x0E) }, true  },
+    { "a phone's key with no name",  {},                             Named("Unidentified"), {},                     false },
+    { "the code wins over the name", {},                            {"KeyA", 0, 0, false, false, false, false, "Enter"}, { Stroke(0x61, 0x1E) }, true },
+    { "Ctrl+C is the browser's copy", {"ControlLeft"},               Key("KeyC", 'c'),      {},                     false },
+    { "Ctrl+Insert too",             {"ControlRight"},               Key("Insert"),         {},                     false },
+    { "Ctrl+V is the browser's paste", {"ControlLeft"},              Key("KeyV", 'v'),      {},                     false },
+    { "Ctrl+Shift+V too",            {"ControlLeft", "ShiftLeft"},   Key("KeyV", 'V'),      {},                     false },
+    { "Shift+Insert too",            {"ShiftRight"},                 Key("Insert"),         {},                     false },
+    { "Insert is the program's",     {},                             Key("Insert"),         { Stroke(0x00, 0x52) }, true  },
+    { "Ctrl+Shift+Insert is the program's", {"ControlLeft", "ShiftLeft"}, Key("Insert"),   { Stroke(0x00, 0x92) }, false },
+    { "Alt+Shift+Insert is the program's", {"AltLeft", "ShiftLeft"}, Key("Insert"),        { Stroke(0x00, 0xA2) }, true  },
+    { "AltGraph+C types its character", {"ControlLeft", "AltRight"}, {"KeyC", U'\u00E7', 0, true, false, false, false}, { Stroke(0x87, 0x2E) }, true },
     { "no CP437 character",          {},                             Key("KeyE", U'\u20AC'), {},                    false },
     { "a dead key",                  {},                             {"Quote", 0, 0, false, true, false, false}, {},       false },
     { "the system's modifier",       {},                             {"KeyR", 'r', 0, false, false, true, false}, {},      false },
@@ -151,6 +170,89 @@ TEST(PageKeyboard, LosingTheKeyboardReleasesEveryModifierButKeepsTheLocks) {
   EXPECT_EQ(Show(TakeAll(keyboard)), Show({FlagWord(CapsLockState)}));
   keyboard.Blur();
   EXPECT_FALSE(keyboard.Pending());
+}
+
+TEST(PageKeyboard, TheStripsKeysGoInAsTheirKeysWould) {
+  // clang-format off
+  const struct {
+    const char* name;
+    std::vector<std::string_view> held;  // by code, on a hardware keyboard
+    PcKey key;
+    std::vector<HostInput> gives;
+  } cases[] = {
+    { "Esc",                   {},              PcKey::Esc,       { Stroke(0x1B, 0x01) } },
+    { "F1",                    {},              PcKey::F1,        { Stroke(0x00, 0x3B) } },
+    { "F10",                   {},              PcKey::F10,       { Stroke(0x00, 0x44) } },
+    { "Up",                    {},              PcKey::Up,        { Stroke(0x00, 0x48) } },
+    { "Down",                  {},              PcKey::Down,      { Stroke(0x00, 0x50) } },
+    { "Left",                  {},              PcKey::Left,      { Stroke(0x00, 0x4B) } },
+    { "Right",                 {},              PcKey::Right,     { Stroke(0x00, 0x4D) } },
+    { "Home",                  {},              PcKey::Home,      { Stroke(0x00, 0x47) } },
+    { "End",                   {},              PcKey::End,       { Stroke(0x00, 0x4F) } },
+    { "PgUp",                  {},              PcKey::PgUp,      { Stroke(0x00, 0x49) } },
+    { "PgDn",                  {},              PcKey::PgDn,      { Stroke(0x00, 0x51) } },
+    { "Enter",                 {},              PcKey::Enter,     { Stroke(0x0D, 0x1C) } },
+    { "BackSpace",             {},              PcKey::Backspace, { Stroke(0x08, 0x0E) } },
+    { "Del",                   {},              PcKey::Delete,    { Stroke(0x00, 0x53) } },
+    { "Ctrl held on a keyboard", {"ControlLeft"}, PcKey::Home,    { Stroke(0x00, 0x77) } },
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageKeyboard keyboard;
+    for (std::string_view code : c.held) keyboard.KeyDown(Key(code));
+    TakeAll(keyboard);
+    keyboard.Tap(c.key);
+    EXPECT_EQ(Show(TakeAll(keyboard)), Show(c.gives));
+  }
+}
+
+// The strip's buttons, in order, by the names a screen reader gives them, and what each
+// stores, written out anew.
+TEST(PageStrip, EachButtonIsNamedAsItsKeyAndStoresWhatTheKeyDoes) {
+  // clang-format off
+  const struct { const char* name; HostInput gives; } expected[] = {
+    { "Esc",       Stroke(0x1B, 0x01) }, { "F1",    Stroke(0x00, 0x3B) }, { "F10",   Stroke(0x00, 0x44) },
+    { "Home",      Stroke(0x00, 0x47) }, { "End",   Stroke(0x00, 0x4F) }, { "PgUp",  Stroke(0x00, 0x49) },
+    { "PgDn",      Stroke(0x00, 0x51) }, { "Left",  Stroke(0x00, 0x4B) }, { "Up",    Stroke(0x00, 0x48) },
+    { "Down",      Stroke(0x00, 0x50) }, { "Right", Stroke(0x00, 0x4D) }, { "BackSpace", Stroke(0x08, 0x0E) },
+    { "Del",       Stroke(0x00, 0x53) }, { "Enter", Stroke(0x0D, 0x1C) },
+  };
+  // clang-format on
+  ASSERT_EQ(std::size(PageStripKeys), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_STREQ(PageStripKeys[i].name, expected[i].name);
+    EXPECT_STRNE(PageStripKeys[i].face, "");
+    PageKeyboard keyboard;
+    keyboard.Tap(PageStripKeys[i].key);
+    EXPECT_EQ(Show(TakeAll(keyboard)), Show({expected[i].gives}));
+  }
+}
+
+TEST(PageKeyboard, TextWithNoKeyTypesEachCharacterWithItsUsScanCode) {
+  // clang-format off
+  const struct {
+    char32_t text;
+    std::vector<HostInput> gives;
+  } cases[] = {
+    { U'1',      { Stroke(0x31, 0x02) } },
+    { U'2',      { Stroke(0x32, 0x03) } },
+    { U'.',      { Stroke(0x2E, 0x34) } },
+    { U'-',      { Stroke(0x2D, 0x0C) } },
+    { U'n',      { Stroke(0x6E, 0x31) } },
+    { U'N',      { Stroke(0x4E, 0x31) } },
+    { U'\u00E9', { Stroke(0x82, 0x00) } },  // no key types it
+    { U'\u20AC', {} },                      // code page 437 lacks it
+    { U'\n',     {} },
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<uint32_t>(c.text));
+    PageKeyboard keyboard;
+    keyboard.Typed(c.text);
+    EXPECT_EQ(Show(TakeAll(keyboard)), Show(c.gives));
+  }
 }
 
 TEST(PageKeyboard, ANewRunStartsWithNothingQueuedAndTheHeldFlags) {

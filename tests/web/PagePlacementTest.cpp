@@ -30,7 +30,13 @@ TEST(PagePlacement, TheCanvasAndItsSizeOnThePage) {
   } cases[] = {
     { "1600x1000 less the margins, whole",  1584, 936, 1, 1, WholeSquare,  {720, 400, 1440, 800, false} },
     { "the same on a display of 2",         1584, 936, 2, 2, WholeSquare,  {720, 400, 1440, 800, false} },
-    { "a small window: still 1",            300, 200, 1, 1, WholeSquare,   {720, 400, 720, 400, false} },
+    { "a small window: the best fit",       300, 200, 1, 1, WholeSquare,   {720, 400, 300, 167, true} },
+    { "a display of 2, whole 3",            1424, 836, 2, 2, WholeSquare,  {720, 400, 1080, 600, false} },
+    { "a display of 2, too small for 2",    700, 500, 2, 2, WholeSquare,   {720, 400, 700, 389, true} },
+    // A phone of three device pixels a CSS pixel: once would be a third of its width.
+    { "a phone upright",                    374, 600, 3, 3, WholeSquare,   {720, 400, 374, 623 / 3.0, true} },
+    { "a phone on its side",                828, 240, 3, 3, WholeSquare,   {720, 400, 432, 240, true} },
+    { "a phone on its side, filling",       828, 240, 3, 3, FillSquare,    {720, 400, 432, 240, true} },
     { "filling at 4:3: lines doubled",      1584, 936, 1, 1, FillMonitor,  {720, 800, 1248, 936, true} },
     { "filling, square dots",               1584, 936, 1, 1, FillSquare,   {1440, 800, 1584, 880, true} },
     { "filling a small window",             300, 200, 1, 1, FillSquare,    {720, 400, 300, 167, true} },
@@ -55,6 +61,24 @@ TEST(PagePlacement, TheCanvasAndItsSizeOnThePage) {
     EXPECT_DOUBLE_EQ(placed.cssWidth, c.placement.cssWidth);
     EXPECT_DOUBLE_EQ(placed.cssHeight, c.placement.cssHeight);
     EXPECT_EQ(placed.smooth, c.placement.smooth);
+  }
+}
+
+// At the zoom the page opened with, no part of the picture lies outside its space, in any
+// fit, on displays of one to three device pixels a CSS pixel.
+TEST(PagePlacement, ThePictureIsAlwaysWhollyInItsSpace) {
+  for (Fit fit : {WholeSquare, WholeMonitor, FillSquare, FillMonitor}) {
+    for (double ratio : {1.0, 1.25, 2.0, 3.0}) {
+      for (double width = 150; width <= 2000; width += 37) {
+        for (double height = 100; height <= 1200; height += 29) {
+          PagePlacement placed = PlaceOnPage(width, height, ratio, ratio, Vga, fit);
+          ASSERT_LE(placed.cssWidth, width + 1e-9)
+              << width << "x" << height << " at " << ratio << ", fit " << int(fit.scaling);
+          ASSERT_LE(placed.cssHeight, height + 1e-9)
+              << width << "x" << height << " at " << ratio << ", fit " << int(fit.scaling);
+        }
+      }
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 // The page in a real browser: Debian's chromium, headless, opens build-web/daltrove.html
 // from disk and is typed at as a user would, while the page's test hook (window.daltrove)
 // gives back the frame drawn last. Real time: each page costs some seconds, since the
-// title box throws keys away for its first three.
+// title box throws keys away for its first three. One browser for all: a desktop's window,
+// and phones upright and on their side (touch, three device pixels a CSS pixel), each a
+// context of its own.
 //
 //   DALTROVE_PAGE=build-web/daltrove.html DALTROVE_RASTER=build-web/tests/web/raster_frame.js \
 //     node --test tests/web/page.test.mjs
@@ -34,35 +36,37 @@ function findChromium() {
 const TITLE_FRAME_COLOUR = 0x4f;  // white on red: the title box's frame
 const TITLE_FRAME_MONO = 0x0f;    // the same slot in the black-and-white scheme
 
+let browser;
 let context;
-let profile;
 
 before(async () => {
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'daltrove-chromium-'));
-  context = await chromium.launchPersistentContext(profile, {
+  browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
     chromiumSandbox: process.getuid() !== 0,  // the sandbox cannot start as root
-    viewport: { width: 1600, height: 1000 },
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
+  context = await browser.newContext({ viewport: { width: 1600, height: 1000 } });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
 });
 
 after(async () => {
-  await context?.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await browser?.close();
 });
 
-// Opens the page with an address tail ('?/B', '#/S') and waits for its first picture.
-async function open(tail = '') {
-  const page = await context.newPage();
+// Opens the page with an address tail ('?/B', '#/S') and waits for its first picture; in
+// another context (a phone's) when given one. Every request the page makes is noted.
+async function open(tail = '', where = context) {
+  const page = await where.newPage();
   const errors = [];
+  const requests = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('request', (request) => requests.push(request.url()));
   await page.goto(pathToFileURL(path.resolve(PAGE)).href + tail);
   await page.waitForFunction(() => window.daltrove && window.daltrove.frame() !== null);
-  return { page, errors };
+  return { page, errors, requests };
 }
 
 // The characters of one row (0-based) of the frame drawn last.
@@ -101,11 +105,12 @@ async function key(page, name) {
   await page.waitForFunction(() => window.daltrove.waitingForKey());
 }
 
-// Space until the title box goes: it throws keys away for its first three seconds.
-async function pastTitle(page) {
+// Space (or another key) until the title box goes: it throws keys away for its first
+// three seconds.
+async function pastTitle(page, press = () => page.keyboard.press('Space')) {
   const deadline = Date.now() + 10000;
   while (Date.now() < deadline) {
-    await page.keyboard.press('Space');
+    await press();
     try {
       await page.waitForFunction(() => {
         const f = window.daltrove.frame();
@@ -127,7 +132,9 @@ const RASTER_FIELDS = ['columns', 'rows', 'mode', 'cursorVisible', 'cursorColumn
 // The canvas is the shared rasteriser's picture of the frame the hook says was drawn last,
 // both read at one moment; on a canvas of width x height, the picture enlarged to it
 // nearest pixel (the layout's whole multiples).
-async function assertCanvasIsRasterised(page, width = 720, height = 400) {
+// With a selection (a row and its first and last column) those cells are the picture's
+// colours turned round.
+async function assertCanvasIsRasterised(page, width = 720, height = 400, selected = null) {
   const drawn = await page.evaluate(() => {
     const f = window.daltrove.frame();
     const canvas = document.getElementById('screen');
@@ -151,8 +158,13 @@ async function assertCanvasIsRasterised(page, width = 720, height = 400) {
     const expected = Buffer.alloc(width * height * 4);
     for (let y = 0; y < height; y++) {
       for (let x = 0; x < width; x++) {
-        const from = (Math.floor(y * 400 / height) * 720 + Math.floor(x * 720 / width)) * 4;
+        const px = Math.floor(x * 720 / width), py = Math.floor(y * 400 / height);
+        const from = (py * 720 + px) * 4;
         picture.copy(expected, (y * width + x) * 4, from, from + 4);
+        if (selected && Math.floor(py / 16) === selected.row && Math.floor(px / 9) >= selected.first &&
+            Math.floor(px / 9) <= selected.last) {
+          for (let k = 0; k < 3; k++) expected[(y * width + x) * 4 + k] = 255 - expected[(y * width + x) * 4 + k];
+        }
       }
     }
     assert.equal(canvas.length, expected.length);
@@ -162,6 +174,79 @@ async function assertCanvasIsRasterised(page, width = 720, height = 400) {
     fs.rmSync(dir, { recursive: true, force: true });
   }
   return f;
+}
+
+// The canvas's own pixels, as base64.
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) binary += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, pixels: btoa(binary) };
+  });
+}
+
+// The shared rasteriser's 720x400 picture of a frame (the hook's fields and cells).
+function rasterise(f) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'daltrove-frame-'));
+  try {
+    const fields = RASTER_FIELDS.map((name) => `${name} ${Number(f[name])}`);
+    fs.writeFileSync(path.join(dir, 'frame'), fields.join(' ') + '\n' + Buffer.from(f.cells).toString('hex') + '\n');
+    execFileSync(NODE, ['--no-experimental-fetch', RASTER, path.join(dir, 'frame'), path.join(dir, 'picture')]);
+    return fs.readFileSync(path.join(dir, 'picture'));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The canvas shows text at a row and column, read from its pixels: the cells of the text
+// on the canvas are the rasteriser's glyphs of that text in the colours the screen has
+// there, whatever the program's record of its cells says.
+async function assertCanvasShows(page, r, column, text) {
+  const f = await page.evaluate(() => window.daltrove.frame());
+  const drawn = await canvasPixels(page);
+  const wanted = { ...f, cells: f.cells.slice() };
+  for (let i = 0; i < text.length; i++) wanted.cells[2 * (r * f.columns + column + i)] = text.charCodeAt(i);
+  const picture = rasterise(wanted);
+  const canvas = Buffer.from(drawn.pixels, 'base64');
+  let differing = 0;
+  for (let y = r * 16; y < (r + 1) * 16; y++) {
+    for (let x = column * 9; x < (column + text.length) * 9; x++) {
+      // The canvas's pixels that this picture pixel became, nearest pixel.
+      const cx = Math.floor(x * drawn.width / 720), cy = Math.floor(y * drawn.height / 400);
+      for (let k = 0; k < 3; k++) {
+        if (canvas[(cy * drawn.width + cx) * 4 + k] !== picture[(y * 720 + x) * 4 + k]) differing++;
+      }
+    }
+  }
+  assert.equal(differing, 0, `the canvas does not show ${JSON.stringify(text)} at row ${r}, column ${column}`);
+}
+
+// The strip's button with that accessible name.
+function stripKey(page, name) {
+  return page.getByRole('toolbar', { name: 'PC keys' }).getByRole('button', { name, exact: true });
+}
+
+// Taps a key of the strip and waits until the program has answered it.
+async function tap(page, name) {
+  await stripKey(page, name).tap();
+  await page.waitForFunction(() => window.daltrove.waitingForKey());
+}
+
+// The names in the accessibility tree, as a screen reader gets them.
+async function accessibleNames(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  return nodes.map((node) => node.name?.value ?? '').filter((name) => name);
+}
+
+// Waits until the live region has said what it is going to (it waits for a pause of the
+// pictures), and gives everything it said.
+async function said(page) {
+  await page.waitForTimeout(500);
+  return page.evaluate(() => window.daltrove.said());
 }
 
 // How the page shows the canvas: its style, its own pixels, where it stands.
@@ -185,8 +270,29 @@ async function watchDefaults(page) {
 }
 
 describe('the page', () => {
-  test('a session: the first picture, a conversion, recall, help, the end and a new start', async (t) => {
-    const { page, errors } = await open();
+  test('a session: the first picture, a conversion, copy and paste, recall, help, the end and a new start', async (t) => {
+    const { page, errors, requests } = await open();
+
+    await t.test('one file: one request, the icon and the manifest inside', async () => {
+      assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), [page.url()]);
+      const icons = await page.evaluate(() => Array.from(document.querySelectorAll('link[rel="icon"]'),
+                                                         (link) => [link.sizes.value, link.href]));
+      assert.deepEqual(icons.map(([sizes]) => sizes), ['16x16', '32x32', '48x48']);
+      for (const [sizes, href] of icons) {
+        const file = new URL(`../../docs/screens/icon-${sizes.split('x')[0]}.png`, import.meta.url);
+        assert.equal(href, 'data:image/png;base64,' + fs.readFileSync(file).toString('base64'), sizes);
+      }
+      // The browser's own reading of the manifest.
+      const cdp = await page.context().newCDPSession(page);
+      const manifest = await cdp.send('Page.getAppManifest');
+      await cdp.detach();
+      assert.match(manifest.url, /^data:application\/manifest\+json;base64,/);
+      assert.deepEqual(manifest.errors, []);
+      const data = JSON.parse(manifest.data);
+      assert.equal(data.name, 'Daltrove');
+      assert.equal(data.start_url, page.url());
+      assert.deepEqual(data.icons.map((icon) => icon.sizes), ['48x48', '128x128', '256x256']);
+    });
 
     await t.test('the first picture is the title box, drawn as the shared rasteriser draws it', async () => {
       await waitForRow(page, 10, 'Daltrove');
@@ -204,6 +310,7 @@ describe('the page', () => {
       // 1600 x 1000 holds twice 720 x 400 with the line under it, not three times.
       assert.deepEqual(look, { focused: true, outline: 'none', width: '1440px', height: '800px',
                                rendering: 'pixelated' });
+      assert.equal(await page.evaluate(() => window.daltrove.strip()), false, 'a strip of keys on a desktop');
     });
 
     await t.test('a conversion typed on the keyboard', async () => {
@@ -221,15 +328,65 @@ describe('the page', () => {
       assert.equal(kept.Enter, true);
     });
 
+    await t.test('a screen reader has the screen as text and hears what changed', async () => {
+      const names = await accessibleNames(page);
+      assert.ok(names.some((name) => name.includes('30.48 Centimetre(s)')), 'no "30.48 Centimetre(s)" in the tree');
+      assert.ok(names.includes("Daltrove's screen, 80 by 25 characters"), 'the canvas has no name');
+      assert.equal(await page.getAttribute('#screen', 'role'), 'img');
+      assert.match(await page.textContent('#leave'), /To leave the screen press Ctrl\+L/);
+      const text = await page.evaluate(() => window.daltrove.text());
+      assert.equal(text.length, 25);
+      assert.ok(text[16].includes('\u2502    30.48 Centimetre(s)'), text[16]);
+      // In order: the Length category's hint, the Inch-cm pair's, the result.
+      const heard = await said(page);
+      const order = ['Miles, kilometres, metres', 'Convert between inches and centimetres',
+                     '12 Inch(es) converts to 30.48 Centimetre(s)'].map((words) =>
+        heard.findIndex((announcement) => announcement.includes(words)));
+      assert.ok(order.every((at) => at >= 0) && order[0] < order[1] && order[1] < order[2],
+                JSON.stringify(heard));
+      assert.equal(await page.textContent('#said'), heard[heard.length - 1]);
+      assert.equal(await page.getAttribute('#said', 'aria-live'), 'polite');
+    });
+
+    await t.test('the entry field\'s cursor blinks and nothing is said', async () => {
+      const before = await page.evaluate(() => ({ draws: window.daltrove.frame().draws, said: window.daltrove.said().length }));
+      await page.waitForTimeout(1200);
+      const after = await page.evaluate(() => ({ draws: window.daltrove.frame().draws, said: window.daltrove.said().length }));
+      assert.ok(after.draws >= before.draws + 4, `the cursor did not blink: ${before.draws} then ${after.draws} pictures`);
+      assert.equal(after.said, before.said);
+    });
+
+    await t.test('a double-click selects 30.48, drawn inverted; the browser copies it and pastes 7.5', async () => {
+      const box = await page.locator('#screen').boundingBox();  // twice the picture
+      await page.mouse.dblclick(box.x + (14 * 9 + 4) * 2, box.y + (16 * 16 + 8) * 2);
+      await assertCanvasIsRasterised(page, 720, 400, { row: 16, first: 14, last: 18 });
+      await watchDefaults(page);
+      await page.keyboard.press('Control+C');
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '30.48');
+      await page.evaluate(() => navigator.clipboard.writeText('7.5'));
+      await page.keyboard.press('Control+V');
+      await page.waitForFunction(() => window.daltrove.waitingForKey());
+      await waitForRow(page, 10, ' 7.5');
+      await key(page, 'Enter');
+      await waitForRow(page, 14, '7.5 Inch(es) converts to');
+      await waitForRow(page, 16, '19.05 Centimetre(s)');
+      // The program saw neither key: the browser did its copy and paste.
+      assert.deepEqual(await page.evaluate(() => [window.keptKeys.KeyC, window.keptKeys.KeyV]), [false, false]);
+    });
+
     await t.test('F10 recalls the last result and the browser does not take it', async () => {
       await key(page, 'F10');
-      await waitForRow(page, 10, '30.48');
+      await waitForRow(page, 10, '19.05');
       assert.equal(await page.evaluate(() => window.keptKeys.F10), true);
     });
 
-    await t.test('F1 shows help, not the browser\'s, and Shift alone ends it', async () => {
+    await t.test('F1 shows help, not the browser\'s, said once as it stops growing, and Shift alone ends it', async () => {
+      const before = (await said(page)).length;
       await key(page, 'F1');
       await waitForRow(page, 21, 'About');
+      const heard = (await said(page)).slice(before);
+      assert.equal(heard.length, 1, JSON.stringify(heard));
+      assert.match(heard[0], /Navigate the menus\. .* Command line options: \/S - Sound effects\..* F1 - About/);
       assert.equal(await page.evaluate(() => window.keptKeys.F1), true);
       await page.keyboard.down('Shift');
       await page.waitForFunction(() => window.daltrove.waitingForKey());
@@ -263,6 +420,7 @@ describe('the page', () => {
       await page.waitForFunction(() => window.daltrove.state() === 'running');
       await waitForRow(page, 10, 'Daltrove');
       assert.doesNotMatch(await page.textContent('#line'), /ended/);
+      assert.equal(await page.textContent('#keys'), 'keys', 'the line lost its button');
     });
 
     assert.deepEqual(errors, []);
@@ -327,10 +485,14 @@ describe('the page', () => {
     }
   });
 
-  test('?/B gives the black-and-white scheme', async () => {
-    const { page, errors } = await open('?/B');
+  test('?/B&keys gives the black-and-white scheme and the strip of keys, which its button hides', async () => {
+    const { page, errors } = await open('?/B&keys');
     await waitForRow(page, 10, 'Daltrove');
     assert.equal(await attr(page, 3, 8), TITLE_FRAME_MONO);
+    assert.equal(await page.evaluate(() => window.daltrove.strip()), true);
+    await page.click('#keys');
+    assert.equal(await page.evaluate(() => window.daltrove.strip()), false);
+    assert.equal(await stripKey(page, 'Enter').isVisible(), false);
     const coloured = await page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -370,4 +532,54 @@ describe('the page', () => {
     assert.deepEqual(errors, []);
     await page.close();
   });
+
+  // A phone, upright and on its side: the first touch brings up the strip of keys; the
+  // strip's keys and the phone's own keyboard (text with no key, as phones send it) do a
+  // conversion, read back from the canvas's pixels.
+  for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+    test(`a phone of ${viewport.width}x${viewport.height}: the whole screen in view, converted by touch`, async () => {
+      const phone = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      const { page, errors } = await open('', phone);
+      await waitForRow(page, 10, 'Daltrove');
+      await page.locator('#screen').tap();
+      await page.waitForFunction(() => window.daltrove.strip());
+      const names = ['Esc', 'F1', 'F10', 'Up', 'Down', 'Left', 'Right', 'Home', 'End', 'PgUp', 'PgDn',
+                     'Enter', 'BackSpace', 'Del', 'Keyboard'];
+      for (const name of names) assert.ok(await stripKey(page, name).isVisible(), `no key ${name}`);
+      // Every part of the canvas in the viewport, as large as the space allows.
+      const seen = await page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        const strip = document.getElementById('strip').getBoundingClientRect();
+        return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width,
+                 height: box.height, viewWidth: window.innerWidth, viewHeight: window.innerHeight,
+                 stripBottom: strip.bottom, space: window.daltrove.space() };
+      });
+      assert.ok(seen.left >= 0 && seen.top >= 0 && seen.right <= seen.viewWidth && seen.bottom <= seen.viewHeight,
+                JSON.stringify(seen));
+      assert.ok(seen.stripBottom <= seen.viewHeight, `the strip goes below the view: ${JSON.stringify(seen)}`);
+      assert.ok(Math.abs(seen.width - seen.space.width) < 1 || Math.abs(seen.height - seen.space.height) < 1,
+                `not the largest that fits: ${JSON.stringify(seen)}`);
+
+      await pastTitle(page, () => stripKey(page, 'Enter').tap());
+      for (const name of ['Enter', 'Down', 'Down', 'Down', 'Enter', 'Enter']) await tap(page, name);
+      await waitForRow(page, 10, 'Enter Inch(es)');
+      await stripKey(page, 'Keyboard').tap();
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+      assert.equal(await page.getAttribute('#typing', 'inputmode'), 'decimal');
+      for (const digit of ['1', '2']) {
+        await page.keyboard.insertText(digit);  // an input event, no key
+        await page.waitForFunction(() => window.daltrove.waitingForKey());
+      }
+      assert.equal(await page.inputValue('#typing'), '', 'the input keeps what was typed');
+      await waitForRow(page, 10, ' 12');
+      await tap(page, 'Enter');
+      await waitForRow(page, 16, '30.48 Centimetre(s)');
+      await assertCanvasShows(page, 16, 14, '30.48 Centimetre(s)');
+      await assertCanvasShows(page, 14, 14, '12 Inch(es) converts to');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'typing',
+                   'a key of the strip took the focus from the phone\'s keyboard');
+      assert.deepEqual(errors, []);
+      await phone.close();
+    });
+  }
 });

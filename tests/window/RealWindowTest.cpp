@@ -7,7 +7,10 @@
 // a 1920x1080 screen, filling it at 4:3: the window takes the screen, the picture
 // 1440x1080 in its middle, pixel for pixel the shared layout's drawing, and F11 again
 // gives the window back its place. There is no window manager: full screen is the
-// window's own size request, which the X server grants as it stands.
+// window's own size request, which the X server grants as it stands. Copy and paste go
+// through the X server's clipboard, read and set by xclip: a double-click selects the
+// result's number, drawn inverted, Ctrl+Shift+C copies it, and a value put on the
+// clipboard is typed into the entry field by Ctrl+Shift+V.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 
 #include "app/Icon.h"
 #include "app/Program.h"
+#include "platform/CellSelection.h"
 #include "platform/Machine.h"
 #include "platform/PictureLayout.h"
 #include "platform/headless/HeadlessHost.h"
@@ -148,6 +152,24 @@ struct Xvfb {
     return std::stoull(found);
   }
 
+  // A double-click at a point of the window.
+  void DoubleClick(uint64_t window, int x, int y) {
+    RunForOutput(
+        {"xdotool", "mousemove", "--sync", "--window", std::to_string(window), std::to_string(x),
+         std::to_string(y), "click", "--repeat", "2", "--delay", "60", "1"},
+        env);
+    SleepMs(300);
+  }
+
+  // The clipboard's text, as another program reads it.
+  std::string Clipboard() { return RunForOutput({"xclip", "-o", "-selection", "clipboard"}, env); }
+  // Another program owns the clipboard with text (xclip stays to serve it).
+  void SetClipboard(const std::string& text) {
+    RunForOutput(
+        {"sh", "-c", "printf %s \"$0\" | xclip -i -selection clipboard >/dev/null 2>&1", text},
+        env);
+  }
+
   void Keys(std::vector<std::string> names) {
     std::vector<std::string> argv{"xdotool", "key", "--delay", "80"};
     argv.insert(argv.end(), names.begin(), names.end());
@@ -207,6 +229,31 @@ TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
   keys({std::to_string(RightShiftKeycode)});
   EXPECT_EQ(GrabUntilShown(x, window, conversion, "xvfb-after-help"), 0u)
       << "right Shift alone did not end help";
+
+  // A double-click on the result's 3 (column 14, row 16, at twice the size) selects
+  // "30.48", drawn inverted; Ctrl+Shift+C copies it.
+  xvfb.DoubleClick(window, (14 * 9 + 4) * 2, (16 * 16 + 8) * 2);
+  CellSelection number;
+  number.Start({14, 16}, SelectionShape::Runs);
+  number.Extend({18, 16});
+  std::vector<Picture> selected;
+  for (const Picture& picture : conversion) {
+    Picture inverted = picture;
+    InvertSelection(inverted, Frame{nullptr, 80, 25, 3, false, 0, 0, 0, 0}, number);
+    selected.push_back(inverted);
+  }
+  EXPECT_EQ(GrabUntilShown(x, window, selected, "xvfb-selected"), 0u)
+      << "the double-click did not show 30.48 selected";
+  keys({"ctrl+shift+c"});
+  EXPECT_EQ(xvfb.Clipboard(), "30.48");
+  // A value from another program, pasted into the entry field and converted; its result
+  // copied the same way.
+  xvfb.SetClipboard("7.5");
+  keys({"ctrl+shift+v"});
+  keys({"Return"});
+  xvfb.DoubleClick(window, (15 * 9 + 4) * 2, (16 * 16 + 8) * 2);
+  keys({"ctrl+Insert"});
+  EXPECT_EQ(xvfb.Clipboard(), "19.05") << "7.5 pasted and converted is 19.05 Centimetre(s)";
 
   // The close button ends it as Esc on the bar does: status 0, its window gone first.
   x.CloseButton(window);

@@ -45,6 +45,8 @@ HostInput FlagsAre(uint16_t flags) {
 }
 const HostInput Break = HostInput::CtrlBreak();
 const HostInput FullScreen = HostInput::HostAction(ToggleFullScreen);
+const HostInput Copy = HostInput::HostAction(CopySelection);
+const HostInput Paste = HostInput::HostAction(PasteClipboard);
 
 std::string Show(const std::vector<HostInput>& actions) {
   std::string out;
@@ -54,6 +56,9 @@ std::string Show(const std::vector<HostInput>& actions) {
       case HostInput::Kind::Key:
         std::snprintf(item, sizeof item, "key %02X/%02X ", a.key.ch, a.key.scan);
         break;
+      case HostInput::Kind::Pasted:
+        std::snprintf(item, sizeof item, "pasted %02X/%02X ", a.key.ch, a.key.scan);
+        break;
       case HostInput::Kind::Flags:
         std::snprintf(item, sizeof item, "flags %04X ", a.flags);
         break;
@@ -61,7 +66,11 @@ std::string Show(const std::vector<HostInput>& actions) {
         std::snprintf(item, sizeof item, "break ");
         break;
       case HostInput::Kind::Action:
-        std::snprintf(item, sizeof item, "full-screen ");
+        std::snprintf(item, sizeof item, "%s ",
+                      a.action == ToggleFullScreen ? "full-screen"
+                      : a.action == CopySelection  ? "copy"
+                      : a.action == PasteClipboard ? "paste"
+                                                   : "action?");
         break;
     }
     out += item;
@@ -221,6 +230,40 @@ TEST(WindowKeyboard, CtrlAndAltGiveTheBiosPairsAndNoStrayText) {
        {Down(SDL_SCANCODE_RCTRL), Down(SDL_SCANCODE_F11)},
        {FlagsAre(0x0004), FullScreen}},
       {"F12 is the program's", {Down(SDL_SCANCODE_F12)}, {Stroke(0x00, 0x86)}},
+  });
+}
+
+TEST(WindowKeyboard, TheTerminalsCopyAndPasteKeysAreTheWindowsOwn) {
+  Check({
+      {"Ctrl+Shift+C copies once, however long held, and types nothing",
+       {Down(SDL_SCANCODE_LCTRL), Down(SDL_SCANCODE_LSHIFT), Down(SDL_SCANCODE_C, 'c'), Typed("C"),
+        Repeat(SDL_SCANCODE_C, 'c'), End},
+       {FlagsAre(0x0104), FlagsAre(0x0106), Copy}},
+      {"Ctrl+Insert copies",
+       {Down(SDL_SCANCODE_RCTRL), Down(SDL_SCANCODE_INSERT)},
+       {FlagsAre(0x0004), Copy}},
+      {"Ctrl+Shift+V pastes",
+       {Down(SDL_SCANCODE_RCTRL), Down(SDL_SCANCODE_RSHIFT), Down(SDL_SCANCODE_V, 'v'), End},
+       {FlagsAre(0x0004), FlagsAre(0x0005), Paste}},
+      {"Shift+Insert pastes",
+       {Down(SDL_SCANCODE_LSHIFT), Down(SDL_SCANCODE_INSERT), Repeat(SDL_SCANCODE_INSERT)},
+       {FlagsAre(0x0002), Paste}},
+      {"Ctrl+C is the program's",
+       {Down(SDL_SCANCODE_LCTRL), Down(SDL_SCANCODE_C, 'c'), End},
+       {FlagsAre(0x0104), Stroke(0x03, 0x2E)}},
+      {"Ctrl+V is the program's",
+       {Down(SDL_SCANCODE_LCTRL), Down(SDL_SCANCODE_V, 'v'), End},
+       {FlagsAre(0x0104), Stroke(0x16, 0x2F)}},
+      {"Shift+C types C",
+       {Down(SDL_SCANCODE_LSHIFT), Down(SDL_SCANCODE_C, 'c'), Typed("C")},
+       {FlagsAre(0x0002), Stroke('C', 0x2E)}},
+      {"Insert is the program's", {Down(SDL_SCANCODE_INSERT)}, {Stroke(0x00, 0x52)}},
+      {"Alt+Shift+Insert is the program's",
+       {Down(SDL_SCANCODE_LALT), Down(SDL_SCANCODE_LSHIFT), Down(SDL_SCANCODE_INSERT), End},
+       {FlagsAre(0x0208), FlagsAre(0x020A), Stroke(0x00, 0xA2)}},
+      {"Ctrl+Shift+Insert is the program's",
+       {Down(SDL_SCANCODE_LCTRL), Down(SDL_SCANCODE_LSHIFT), Down(SDL_SCANCODE_INSERT)},
+       {FlagsAre(0x0104), FlagsAre(0x0106), Stroke(0x00, 0x92)}},
   });
 }
 
