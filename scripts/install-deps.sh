@@ -16,7 +16,7 @@ format=(clang-format)
 test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang tmux screen
       xterm kitty rxvt-unicode stterm mlterm lxterminal alacritty x11-apps xfonts-base
       fonts-dejavu-core libgl1-mesa-dri lintian man-db dpkg-dev file libx11-dev xvfb xdotool
-      chromium desktop-file-utils)
+      chromium desktop-file-utils strace)
 
 case "${1:-}" in
   run) packages=("${run[@]}") commands=() ;;
