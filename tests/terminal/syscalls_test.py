@@ -53,11 +53,12 @@ def waits(name, args):
 
 
 def answers(trace_calls, key_read):
-    """For each read of the key's bytes (key_read, as strace shows them), the calls from
-    that read to the poll that waits for the next key, that poll left out."""
+    """For each read of the key's bytes (key_read, as strace shows them), from whichever
+    descriptor the terminal has, the calls from that read to the poll that waits for the
+    next key, that poll left out."""
     out = []
     for i, (name, args) in enumerate(trace_calls):
-        if name != "read" or not args.startswith('3, "%s"' % key_read):
+        if name != "read" or args.split(", ", 1)[-1].split(", ")[0] != '"%s"' % key_read:
             continue
         answer = []
         for later in trace_calls[i:]:
