@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import ptydriver  # noqa: E402
 import window_idle  # noqa: E402
+import window_keys  # noqa: E402
 from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
 from ptydriver import Pty  # noqa: E402
 from vtmodel import Screen, strict_update_bytes  # noqa: E402
@@ -713,6 +714,11 @@ def main():
         res["window_idle"], why = window_idle.measure(os.path.abspath(args.window))
         if why:
             res["notes"].append("the window host was not measured: " + why)
+    if args.window:
+        res["window_keys"], why = window_keys.measure(
+            os.path.abspath(args.window), os.path.abspath(args.floors), not args.no_counts)
+        if why:
+            res["notes"].append("the window host's keys were not measured: " + why)
 
     for form, _ in FORMS:
         for who in ["ours", "dialog"]:
@@ -759,6 +765,19 @@ def main():
         print()
         print_table(window_idle.rows(res["window_idle"]), sys.stdout,
                     ("figure", "window host", "peer (xterm)", "ratio"))
+    if res.get("window_keys"):
+        print()
+        print("The window host's keys on Xvfb %s (the window 720x400), beside the window's "
+              "floor (bench/sdl_floor.c) in the same X server; ratio = window host / floor. "
+              "Processor time and pixels: %d moves, %d x 10 digits (less what the same time "
+              "costs in the field with no key: its cursor blinks); instructions: sessions %d "
+              "moves or %d digits apart under callgrind; start-up: to the first present."
+              % (window_keys.SCREEN.rsplit("x", 1)[0], window_keys.MOVES,
+                 window_keys.TYPED_BATCHES, window_keys.EXTRA_KEYS,
+                 window_keys.FIELD_TAKES - 1))
+        print()
+        print_table(window_keys.rows(res["window_keys"]), sys.stdout,
+                    ("figure", "window host", "floor", "ratio"))
     for note in res["notes"]:
         print("note:", note)
     if args.json:
