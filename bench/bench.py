@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import ptydriver  # noqa: E402
 import window_idle  # noqa: E402
+import window_keys  # noqa: E402
 from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
 from ptydriver import Pty  # noqa: E402
 from vtmodel import Screen, strict_update_bytes  # noqa: E402
@@ -205,17 +206,7 @@ def dialog_session(settle, env):
             "colour_forms": sorted(forms), "unknown": unknown}
 
 
-# ---- Latency above the floor --------------------------------------------------------
-
-
-def timed(p, names):
-    """Types the keys, each answered before the next; gives their latencies."""
-    out = []
-    for name in names:
-        record = p.press(name, model=False)
-        if record["latency_s"] is not None:
-            out.append(record["latency_s"])
-    return out
+# ---- Latency above the floor, taken in turns ------------------------------------------
 
 
 def typing(n):
@@ -226,47 +217,59 @@ def typing(n):
     return keys
 
 
-def split_typed(names, latencies):
-    return [t for k, t in zip(names, latencies) if k != "BackSpace"]
+def in_turns(players, keys):
+    """Types keys[name][i] at players[name] for each i, all the players' i-th keys in one
+    round, the order of the players turning round from one round to the next so that none
+    always goes first; each key is answered before the next is typed. Gives each player's
+    latencies, None where no answer came."""
+    names = list(players)
+    out = {name: [] for name in names}
+    for i in range(len(keys[names[0]])):
+        for k in range(len(names)):
+            name = names[(i + k) % len(names)]
+            record = players[name].press(keys[name][i], model=False)
+            out[name].append(record["latency_s"])
+    return out
 
 
-def our_latency(ours):
-    p, _ = start([ours], title_shown, LATENCY_SETTLE_S)
-    sleep_until(p, p.started_at + PAST_TITLE_GUARD_S)
-    p.press("Space")
-    expect(p, "Fuel use", "after the title")
-    p.press("Enter")
-    move = timed(p, ["Down"] * LATENCY_KEYS)
-    p.press("Enter")
-    p.press("Enter")
-    expect(p, "Enter the value to convert.", "the field")
+def latency(ours, echo):
+    """Our program in its pull-down and then its entry field, dialog in its menu and then
+    its input box and the key echo, taking turns key by key: LATENCY_KEYS highlight moves
+    each, then LATENCY_KEYS typed characters each (with the BackSpaces that keep the fields
+    from filling, typed in turns too and not counted)."""
+    settle = LATENCY_SETTLE_S
+    floor, _ = start([echo], lambda s: s.contains("ready"), settle)
+    mine, _ = start([ours], title_shown, settle)
+    peer, _ = start(dialog_argv(), dialog_shown, settle)
+    sleep_until(mine, mine.started_at + PAST_TITLE_GUARD_S)
+    mine.press("Space")
+    expect(mine, "Fuel use", "after the title")
+    mine.press("Enter")
+    expect(mine, "Inch", "the pull-down")
+    players = {"echo": floor, "ours": mine, "dialog": peer}
+    move = in_turns(players, {"echo": ["Down"] * LATENCY_KEYS, "ours": ["Down"] * LATENCY_KEYS,
+                              "dialog": moves(LATENCY_KEYS)})
+    peer.press("Esc", first_timeout=3.0)
+    peer.finish()
+    peer, _ = start(dialog_input_argv(), input_shown, settle)
+    mine.press("Enter")
+    mine.press("Enter")
+    expect(mine, "Enter the value to convert.", "the field")
+    players["dialog"] = peer
     names = typing(LATENCY_KEYS)
-    typed = split_typed(names, timed(p, names))
+    typed = in_turns(players, {name: names for name in players})
+    peer.press("Esc", first_timeout=3.0)
+    peer.finish()
     for _ in range(4):
-        p.press("Esc")
-    p.finish()
-    return {"move": move, "type": typed}
-
-
-def dialog_latency():
-    p, _ = start(dialog_argv(), dialog_shown, LATENCY_SETTLE_S)
-    move = timed(p, moves(LATENCY_KEYS))
-    p.press("Esc", first_timeout=3.0)
-    p.finish()
-    p, _ = start(dialog_input_argv(), input_shown, LATENCY_SETTLE_S)
-    names = typing(LATENCY_KEYS)
-    typed = split_typed(names, timed(p, names))
-    p.press("Esc", first_timeout=3.0)
-    p.finish()
-    return {"move": move, "type": typed}
-
-
-def echo_latency(echo):
-    """The floor: a program that answers each key with one write of it."""
-    p, _ = start([echo], lambda s: s.contains("ready"), LATENCY_SETTLE_S)
-    out = {"move": timed(p, ["Down"] * LATENCY_KEYS), "type": timed(p, ["1"] * LATENCY_KEYS)}
-    p.send(b"q")
-    p.finish()
+        mine.press("Esc")
+    mine.finish()
+    floor.send(b"q")
+    floor.finish()
+    out = {}
+    for name in players:
+        out[name] = {"move": [t for t in move[name] if t is not None],
+                     "type": [t for k, t in zip(names, typed[name])
+                              if k != "BackSpace" and t is not None]}
     return out
 
 
@@ -406,14 +409,12 @@ def dialog_idle(settle):
 # ---- Start-up -----------------------------------------------------------------------
 
 
-def startups(argv, predicate, settle):
-    times = []
-    for _ in range(STARTS):
-        seconds, p = ptydriver.startup(argv, predicate, settle=settle)
-        p.close()
-        if seconds is not None:
-            times.append(seconds)
-    return times
+def startup_once(argv, predicate, settle):
+    """One start, to its first complete frame: a list of its seconds, empty when no such
+    frame came."""
+    seconds, p = ptydriver.startup(argv, predicate, settle=settle)
+    p.close()
+    return [] if seconds is None else [seconds]
 
 
 def stripped_size(path):
@@ -459,12 +460,22 @@ def median(xs):
     return statistics.median(xs) if xs else None
 
 
-def p99(xs):
+def p90(xs):
     if not xs:
         return None
     if len(xs) == 1:
         return xs[0]
-    return statistics.quantiles(xs, n=100, method="inclusive")[98]
+    return statistics.quantiles(xs, n=10, method="inclusive")[8]
+
+
+def above(fn, xs, floor):
+    """fn of xs less fn of the floor's samples."""
+    a, b = fn(xs), fn(floor)
+    return a - b if a is not None and b is not None else None
+
+
+def halves(xs):
+    return xs[:len(xs) // 2], xs[len(xs) // 2:]
 
 
 def fmt(value, unit):
@@ -556,13 +567,18 @@ def build_rows(res):
         f = floor.get(kind, [])
         o = lat.get("ours", {}).get(kind, [])
         d = lat.get("dialog", {}).get(kind, [])
-        for stat, fn in [("median", median), ("p99", p99)]:
-            fo, ff, fd = fn(o), fn(f), fn(d)
-            row("latency %s above the floor, %s (%d, %d samples)" % (stat, label, len(o), len(d)),
-                fo - ff if fo is not None and ff is not None else None,
-                fd - ff if fd is not None and ff is not None else None, "ms")
-        row("  the floor itself, %s %s: median, p99" % (label, "(key echo)"), median(f), p99(f),
-            "ms", peer_label="p99 " + fmt(p99(f), "ms"))
+        for stat, fn in [("median", median), ("p90", p90)]:
+            row("latency %s above the floor, %s (%d, %d, %d keys in turns)"
+                % (stat, label, len(o), len(d), len(f)), above(fn, o, f), above(fn, d, f), "ms")
+            # The noise: the same figure from each half of the run, the floor's own half.
+            (o1, o2), (d1, d2), (f1, f2) = halves(o), halves(d), halves(f)
+            rows.append(("  first half / second half",
+                         "%s / %s" % (fmt(above(fn, o1, f1), "ms"), fmt(above(fn, o2, f2), "ms")),
+                         "%s / %s" % (fmt(above(fn, d1, f1), "ms"), fmt(above(fn, d2, f2), "ms")),
+                         "%s / %s" % (ratio(above(fn, o1, f1), above(fn, d1, f1)),
+                                      ratio(above(fn, o2, f2), above(fn, d2, f2)))))
+        row("  the floor itself, %s (key echo): median, p90" % label, median(f), p90(f),
+            "ms", peer_label="p90 " + fmt(p90(f), "ms"))
     main = res["bytes"][MAIN_FORM]
     helps = [s["help_steps"] for s in main["ours"] if s.get("help_steps")]
     row("intended: the help box grows in %s steps 30 ms apart (to its last byte)"
@@ -675,13 +691,13 @@ def main():
             res["bytes"][form]["dialog"].append(dialog_session(settle, env))
             res["bytes"][form]["ours"].append(
                 our_session(ours, settle, env, steps=form == MAIN_FORM))
-    res["latency"] = {"echo": echo_latency(echo), "ours": our_latency(ours),
-                      "dialog": dialog_latency()}
+    res["latency"] = latency(ours, echo)
+    # STARTS turns, each one start of every program.
     res["startup"] = {"floor": [], "ours": [], "dialog": []}
     for _ in range(STARTS):
-        res["startup"]["floor"] += startups([floor], lambda s: s.contains("ready"), settle)[:1]
-        res["startup"]["ours"] += startups([ours], title_shown, settle)[:1]
-        res["startup"]["dialog"] += startups(dialog_argv(), dialog_shown, settle)[:1]
+        res["startup"]["floor"] += startup_once([floor], lambda s: s.contains("ready"), settle)
+        res["startup"]["ours"] += startup_once([ours], title_shown, settle)
+        res["startup"]["dialog"] += startup_once(dialog_argv(), dialog_shown, settle)
     if not args.no_counts:
         res["counts"] = {"ours": {}, "dialog": {}}
         for tool in TOOLS:
@@ -698,6 +714,11 @@ def main():
         res["window_idle"], why = window_idle.measure(os.path.abspath(args.window))
         if why:
             res["notes"].append("the window host was not measured: " + why)
+    if args.window:
+        res["window_keys"], why = window_keys.measure(
+            os.path.abspath(args.window), os.path.abspath(args.floors), not args.no_counts)
+        if why:
+            res["notes"].append("the window host's keys were not measured: " + why)
 
     for form, _ in FORMS:
         for who in ["ours", "dialog"]:
@@ -730,10 +751,11 @@ def main():
     if steps:
         print_table(help_rows(steps), sys.stdout, HELP_HEADER)
         print()
-    print("ratio = ours / peer; lower is better in every row. Latency: %d samples per kind of "
-          "key, less the key echo's figure of the same run. Counts per key: the difference of "
-          "two sessions %d keys apart. Micro-benchmarks: median of 3, peer = a plain copy of "
-          "one 4000-byte screen in the same run." % (LATENCY_KEYS, EXTRA_KEYS))
+    print("ratio = ours / peer; lower is better in every row. Latency: %d keys of each kind "
+          "for each program, ours, dialog's and the key echo's taken in turns key by key, less "
+          "the key echo's figure; the halves of the run show its noise. Counts per key: the "
+          "difference of two sessions %d keys apart. Micro-benchmarks: median of 3, peer = a "
+          "plain copy of one 4000-byte screen in the same run." % (LATENCY_KEYS, EXTRA_KEYS))
     print()
     print_table(build_rows(res), sys.stdout)
     if res.get("window_idle"):
@@ -743,6 +765,19 @@ def main():
         print()
         print_table(window_idle.rows(res["window_idle"]), sys.stdout,
                     ("figure", "window host", "peer (xterm)", "ratio"))
+    if res.get("window_keys"):
+        print()
+        print("The window host's keys on Xvfb %s (the window 720x400), beside the window's "
+              "floor (bench/sdl_floor.c) in the same X server; ratio = window host / floor. "
+              "Processor time and pixels: %d moves, %d x 10 digits (less what the same time "
+              "costs in the field with no key: its cursor blinks); instructions: sessions %d "
+              "moves or %d digits apart under callgrind; start-up: to the first present."
+              % (window_keys.SCREEN.rsplit("x", 1)[0], window_keys.MOVES,
+                 window_keys.TYPED_BATCHES, window_keys.EXTRA_KEYS,
+                 window_keys.FIELD_TAKES - 1))
+        print()
+        print_table(window_keys.rows(res["window_keys"]), sys.stdout,
+                    ("figure", "window host", "floor", "ratio"))
     for note in res["notes"]:
         print("note:", note)
     if args.json:

@@ -1,8 +1,10 @@
-// The page's benchmark: its size, its first picture, the error buzz, idle processor and
-// the time from a key to its picture, in Debian's chromium, headless. Each figure is read
-// beside a baseline measured in the same run: the native executable for the size, a page
-// that puts one 720x400 picture on a canvas for the times, a blank page for idle, and the
-// buzz's own length on the emulated clock.
+// The page's benchmark: its size, its first picture, the script time and the time to the
+// picture of a key, the busy time while the entry field's cursor blinks and while the
+// category bar waits, and the error buzz, in Debian's chromium, headless. Each figure is
+// read beside a floor measured in the same run: a page that puts one 720x400 picture on a
+// canvas (at load, at each key, at each phase of a blinking cursor as often as ours), a
+// blank page for idle, and the buzz's own length on the emulated clock; the size also
+// beside the native executable.
 //
 //   node bench/page_bench.mjs --page build-web/daltrove.html --native build-bench/daltrove
 
@@ -25,7 +27,11 @@ const REPEAT = Number(args.repeat || 5);
 const IDLE_MS = 5000;
 const BUZZ_MS = 51 * 1.05;  // 51 steps of 1 ms, each after its 50 us tone change
 
-// The baseline page: one picture of the screen's size at load and one at each key.
+// The PC's cursor changes phase every 8 frames of 60 Hz.
+const CURSOR_PHASE_MS = 8 * 1000 / 60;
+
+// The floor page: one picture of the screen's size at load and one at each key; with #blink
+// one at each phase of a cursor that blinks as the PC's does.
 const BASELINE = `<!doctype html><canvas id=c width=720 height=400></canvas><script>
   const context = document.getElementById('c').getContext('2d', {alpha: false});
   const picture = new ImageData(720, 400);
@@ -33,6 +39,7 @@ const BASELINE = `<!doctype html><canvas id=c width=720 height=400></canvas><scr
   function draw(shade) { picture.data.fill(shade); context.putImageData(picture, 0, 0); window.times.last = performance.now(); }
   draw(0); window.times.first = window.times.last;
   window.addEventListener('keydown', (event) => draw(event.timeStamp % 255));
+  if (location.hash === '#blink') { let on = false; setInterval(() => draw((on = !on) ? 170 : 0), ${CURSOR_PHASE_MS}); }
 </script>`;
 
 function median(xs) {
@@ -89,17 +96,33 @@ async function pastTitle(page) {
   }
 }
 
-// The renderer's processor time over a stretch, from the browser's own metrics.
-async function taskMs(page, ms) {
+// The renderer's processor time over a stretch, from the browser's own metrics: all its
+// tasks (TaskDuration) or its script alone (ScriptDuration), in milliseconds.
+async function metricMs(page, name, during) {
   const session = await context.newCDPSession(page);
   await session.send('Performance.enable');
   const read = async () => (await session.send('Performance.getMetrics')).metrics
-      .find((m) => m.name === 'TaskDuration').value * 1000;
+      .find((m) => m.name === name).value * 1000;
   const before = await read();
-  await page.waitForTimeout(ms);
+  await during();
   const used = (await read()) - before;
   await session.detach();
   return used;
+}
+
+const taskMs = (page, ms) => metricMs(page, 'TaskDuration', () => page.waitForTimeout(ms));
+
+// Script time per key: KEYS presses, each given time to be answered with nothing asked of
+// the page in between, so that no polling of the driver's counts.
+const KEYS = 20;
+async function scriptMsPerKey(page, key) {
+  const used = await metricMs(page, 'ScriptDuration', async () => {
+    for (let i = 0; i < KEYS; i++) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(100);
+    }
+  });
+  return used / KEYS;
 }
 
 // Key to picture: from the key event's time stamp to the next picture on the canvas.
@@ -116,7 +139,8 @@ async function keyToPicture(page, key, times, settle) {
 const results = {};
 const page = fs.statSync(PAGE).size;
 const pageGzip = zlib.gzipSync(fs.readFileSync(PAGE), { level: 9 }).length;
-results.size = { ours: page, oursGzip: pageGzip };
+results.size = { ours: page, oursGzip: pageGzip, floor: Buffer.byteLength(BASELINE),
+                 floorGzip: zlib.gzipSync(Buffer.from(BASELINE), { level: 9 }).length };
 if (NATIVE && fs.existsSync(NATIVE)) {
   const stripped = path.join(profile, 'stripped');
   execFileSync('strip', ['-o', stripped, NATIVE]);
@@ -154,10 +178,13 @@ for (let i = 0; i < REPEAT; i++) {
   for (let i = 0; i < 20; i++) {
     results.keys.ours.push(await keyToPicture(p, 'ArrowDown', () => window.daltrove.drawTimes(), () => waiting(p)));
   }
+  results.script = { ours: await scriptMsPerKey(p, 'ArrowDown') };
+  await waiting(p);
   const b = await open(baselineFile);
   for (let i = 0; i < 20; i++) {
     results.keys.baseline.push(await keyToPicture(b, 'ArrowDown', () => window.times, async () => {}));
   }
+  results.script.baseline = await scriptMsPerKey(b, 'ArrowDown');
   await b.close();
 
   // The error buzz, played through Web Audio: a letter typed into the number field.
@@ -168,6 +195,16 @@ for (let i = 0; i < REPEAT; i++) {
   await p.keyboard.press('Enter');
   await waiting(p);
   await rowHas(p, 10, 'Enter');
+  // The entry field: its cursor blinks, beside the floor page blinking as often.
+  {
+    const wakes = await p.evaluate(() => window.daltrove.wakes());
+    results.blink = { ours: await taskMs(p, IDLE_MS) };
+    results.blink.wakes = (await p.evaluate(() => window.daltrove.wakes())) - wakes;
+    const f = await open(baselineFile, '#blink');
+    await f.waitForTimeout(500);
+    results.blink.baseline = await taskMs(f, IDLE_MS);
+    await f.close();
+  }
   results.buzz = [];
   for (let i = 0; i < REPEAT; i++) {
     await p.evaluate(() => window.daltrove.tones());
@@ -183,22 +220,29 @@ await context.close();
 fs.rmSync(profile, { recursive: true, force: true });
 
 const ms = (x) => (x < 10 ? x.toFixed(2) : x.toFixed(0)) + ' ms';
-const kib = (x) => (x / 1024).toFixed(0) + ' KiB';
+const bytes = (x) => x + ' B';
 const ratio = (a, b) => (b ? (a / b).toFixed(2) : a ? 'base 0' : 'both 0');
 const rows = [
-  ['page file, one HTML file (goal: at most 400 KB)', kib(page),
-   results.size.native ? 'native, stripped: ' + kib(results.size.native) : '—', ratio(page, results.size.native)],
-  ['page file, gzipped', kib(pageGzip),
-   results.size.nativeGzip ? 'native, gzipped: ' + kib(results.size.nativeGzip) : '—', ratio(pageGzip, results.size.nativeGzip)],
-  ['first picture after navigation start, median (goal: 300 ms)', ms(median(results.firstFrame.ours)),
+  ['page file, one HTML file', bytes(page), 'one-picture page: ' + bytes(results.size.floor), ratio(page, results.size.floor)],
+  ['page file, gzipped', bytes(pageGzip), 'one-picture page: ' + bytes(results.size.floorGzip), ratio(pageGzip, results.size.floorGzip)],
+  ['  beside the native executable, stripped; gzipped', bytes(page) + '; ' + bytes(pageGzip),
+   results.size.native ? bytes(results.size.native) + '; ' + bytes(results.size.nativeGzip) : '—',
+   ratio(page, results.size.native) + '; ' + ratio(pageGzip, results.size.nativeGzip)],
+  ['first picture after navigation start, median', ms(median(results.firstFrame.ours)),
    'one picture: ' + ms(median(results.firstFrame.baseline)), ratio(median(results.firstFrame.ours), median(results.firstFrame.baseline))],
+  [`script time per key, highlight move (${KEYS} keys)`, ms(results.script.ours),
+   'one picture: ' + ms(results.script.baseline), ratio(results.script.ours, results.script.baseline)],
   ['key to picture, highlight move, median', ms(median(results.keys.ours)),
    'one picture: ' + ms(median(results.keys.baseline)), ratio(median(results.keys.ours), median(results.keys.baseline))],
-  ['error buzz, first tone to silence, median (goal: 1.3x)', ms(median(results.buzz)),
-   'emulated: ' + ms(BUZZ_MS), ratio(median(results.buzz), BUZZ_MS)],
+  [`renderer busy over ${IDLE_MS / 1000} s in the entry field (cursor blinks)`, ms(results.blink.ours),
+   'one picture a phase: ' + ms(results.blink.baseline), ratio(results.blink.ours, results.blink.baseline)],
+  [`  page wake-ups over ${IDLE_MS / 1000} s in the entry field`, String(results.blink.wakes),
+   `phases: ${(IDLE_MS / CURSOR_PHASE_MS).toFixed(1)}`, ratio(results.blink.wakes, IDLE_MS / CURSOR_PHASE_MS)],
   [`renderer busy over ${IDLE_MS / 1000} s on the bar`, ms(results.idle.ours),
    'blank page: ' + ms(results.idle.baseline), ratio(results.idle.ours, results.idle.baseline)],
-  [`page wake-ups over ${IDLE_MS / 1000} s on the bar`, String(results.idle.wakes), '—', '—'],
+  [`  page wake-ups over ${IDLE_MS / 1000} s on the bar`, String(results.idle.wakes), '—', '—'],
+  ['error buzz, first tone to silence, median', ms(median(results.buzz)),
+   'emulated: ' + ms(BUZZ_MS), ratio(median(results.buzz), BUZZ_MS)],
 ];
 const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((r) => r[i].length), ['figure', 'page', 'baseline', 'ratio'][i].length));
 const line = (r) => '| ' + r.map((c, i) => c.padEnd(widths[i])).join(' | ') + ' |';

@@ -27,10 +27,10 @@ CURSOR_CHANGE_S = 8 / 60.0  # the PC's cursor changes phase every 8 frames
 
 
 class Xvfb:
-    def __init__(self):
+    def __init__(self, screen="1600x1200x24"):
         read, write = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1600x1200x24", "-nolisten", "tcp"],
+                                      screen, "-nolisten", "tcp"],
                                      pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as f:

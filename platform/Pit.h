@@ -9,6 +9,9 @@ namespace daltrove {
 
 constexpr uint32_t PitClockHz = 1193182;  // the timer's input clock
 
+// Channel 0's period as the BIOS leaves it (divisor 65536): the clock tick, 18.2 a second.
+constexpr uint64_t PitTickUs = 65536ull * 1'000'000 / PitClockHz;
+
 // The divisor the timer is loaded with for a tone of hz hertz: the clock over hz, kept
 // within what the counter holds for a square wave (2 to 65535), so tones under 19 Hz get
 // the largest divisor and hz 0 too.

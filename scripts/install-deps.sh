@@ -17,7 +17,7 @@ test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-
       libclang-rt-14-dev tmux screen
       xterm kitty rxvt-unicode stterm mlterm lxterminal alacritty x11-apps xfonts-base
       fonts-dejavu-core libgl1-mesa-dri lintian man-db dpkg-dev file libx11-dev xvfb xdotool xclip
-      chromium desktop-file-utils)
+      chromium desktop-file-utils strace)
 
 case "${1:-}" in
   run) packages=("${run[@]}") commands=() ;;

@@ -112,20 +112,57 @@ std::string Renderer::Notice(const Frame& frame, int termColumns, int termRows) 
 
 std::string Renderer::Move(int fromColumn, int fromRow, int column, int row) const {
   if (fromColumn == column && fromRow == row) return {};
+  int termRow = offsetRow_ + row + 1;  // 1-based, as the sequences count
+  int termColumn = offsetColumn_ + column + 1;
+  // A position, its parameters left out where they are 1.
   std::string best = "\x1b[";
-  AppendNumber(best, offsetRow_ + row + 1);
-  if (offsetColumn_ + column > 0) {
+  if (termRow > 1) AppendNumber(best, termRow);
+  if (termColumn > 1) {
     best += ';';
-    AppendNumber(best, offsetColumn_ + column + 1);
+    AppendNumber(best, termColumn);
   }
   best += 'H';
-  std::string other;
-  if (fromRow == row && fromColumn >= 0 && fromColumn != column) {
-    AppendCsi(other, std::abs(column - fromColumn), column > fromColumn ? 'C' : 'D');
-  } else if (fromRow >= 0 && row > fromRow && offsetColumn_ + column == 0) {
-    AppendCsi(other, row - fromRow, 'E');
+  auto consider = [&best](const std::string& other) {
+    if (other.size() < best.size()) best = other;
+  };
+  // Along the column, then along the row: relative where the cursor's place is known, else
+  // (or where shorter) to the row and column given.
+  std::string vertical;
+  if (fromRow != row) {
+    if (fromRow >= 0 && row > fromRow) {
+      AppendCsi(vertical, row - fromRow, 'B');                      // CUD
+      std::string feeds(static_cast<size_t>(row - fromRow), '\n');  // LF keeps the column
+      if (feeds.size() < vertical.size()) vertical = feeds;
+    } else if (fromRow >= 0) {
+      AppendCsi(vertical, fromRow - row, 'A');  // CUU
+    }
+    std::string to;
+    AppendCsi(to, termRow, 'd');  // VPA
+    if (vertical.empty() || to.size() < vertical.size()) vertical = to;
   }
-  if (!other.empty() && other.size() < best.size()) return other;
+  std::string horizontal;
+  if (fromColumn != column) {
+    if (fromColumn >= 0 && column > fromColumn) {
+      AppendCsi(horizontal, column - fromColumn, 'C');  // CUF
+    } else if (fromColumn >= 0) {
+      AppendCsi(horizontal, fromColumn - column, 'D');                    // CUB
+      std::string backs(static_cast<size_t>(fromColumn - column), '\b');  // BS each
+      if (backs.size() < horizontal.size()) horizontal = backs;
+    }
+    std::string to = "\r";
+    if (termColumn > 1) {
+      to.clear();
+      AppendCsi(to, termColumn, 'G');  // CHA
+    }
+    if (horizontal.empty() || to.size() < horizontal.size()) horizontal = to;
+  }
+  consider(vertical + horizontal);
+  // To the start of a row below or above.
+  if (fromRow >= 0 && fromRow != row && termColumn == 1) {
+    std::string start;
+    AppendCsi(start, std::abs(row - fromRow), row > fromRow ? 'E' : 'F');  // CNL, CPL
+    consider(start);
+  }
   return best;
 }
 

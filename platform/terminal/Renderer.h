@@ -85,8 +85,10 @@ class Renderer {
   // Clears the terminal for a whole redraw, in the background most blanks of the frame
   // have where the terminal erases in colour and the frame fills it.
   void Clear(std::string& out, const Frame& frame, bool mono, bool blinkVisible);
-  // The shortest cursor move from (fromColumn, fromRow) to a cell: a position, a move
-  // along the row or to the start of a row below. A column of -1 is not known.
+  // The shortest cursor move from (fromColumn, fromRow) to a cell: a position (CUP); a
+  // move along the column (LF, CUU, CUD, VPA) and one along the row (CR, BS, CUB, CUF,
+  // CHA); or to the start of a row below or above (CNL, CPL). A column or row of -1 is not
+  // known.
   std::string Move(int fromColumn, int fromRow, int column, int row) const;
   // Moves the cursor to a cell of the row in want_, or rewrites the few cells between
   // where that is shorter; style is that of the first cell written there.

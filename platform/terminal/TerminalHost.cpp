@@ -151,10 +151,15 @@ void TerminalHost::SleepOffDelays() {
 void TerminalHost::SettleDebt() {
   debt_.Settle([this] { return RunUs(); },
                [&](uint64_t runDeadlineUs) { Pump(runDeadlineUs, false); });
+  // Taken once the clock is settled: during the sleep it still runs the debt ahead.
+  looks_.Looked(NowUs());
 }
 
 void TerminalHost::Poll() {
-  Pump(0, false);
+  // Soon after the last look the test answers from what came then, without a poll.
+  bool look = looks_.Due(NowUs());
+  Pump(0, false, look);
+  if (look) looks_.Looked(NowUs());
 }
 
 void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
@@ -173,9 +178,10 @@ void TerminalHost::WaitUntil(uint64_t deadlineUs, bool wakeOnInput) {
   debt_.Wait(
       deadlineUs, [this] { return RunUs(); },
       [&](uint64_t runDeadlineUs) { Pump(runDeadlineUs, wakeOnInput); });
+  looks_.Looked(NowUs());
 }
 
-void TerminalHost::Pump(uint64_t runDeadlineUs, bool wakeOnInput) {
+void TerminalHost::Pump(uint64_t runDeadlineUs, bool wakeOnInput, bool look) {
   delivered_ = false;
   if (running_ && !flagsGiven_) {
     // The first call from the machine: the flags as they are, then what came during the
@@ -186,7 +192,7 @@ void TerminalHost::Pump(uint64_t runDeadlineUs, bool wakeOnInput) {
   Deliver();
   // The signals are taken, and the terminal read, only when poll finds them there. While
   // the notice stands, no deadline of the PC's comes.
-  bool looked = false;
+  bool looked = !look;
   for (;;) {
     uint64_t now = clock_.Us();
     Timers(now);

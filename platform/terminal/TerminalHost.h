@@ -2,8 +2,9 @@
 // alternate screen, centred, only damaged cells sent, as UTF-8 or, where the terminal
 // does not decode it, in 7-bit form; keys and modifier keys go into the BIOS keyboard
 // buffer and flag bytes; every wait blocks in poll() until input, a signal, a blink
-// change or the deadline; emulated costs are slept off, never spun, and a delay that
-// wants no input is slept off only before the next thing the user would see or hear.
+// change or the deadline, and a keyboard test polls only a timer tick after the last look
+// (LookPacing.h); emulated costs are slept off, never spun, and a delay that wants no
+// input is slept off only before the next thing the user would see or hear.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "platform/ShownFrame.h"
 #include "platform/speaker/Speaker.h"
 #include "platform/terminal/KeyDecoder.h"
+#include "platform/terminal/LookPacing.h"
 #include "platform/terminal/ModifierState.h"
 #include "platform/terminal/Renderer.h"
 #include "platform/terminal/Tty.h"
@@ -64,9 +66,9 @@ class TerminalHost final : public Host {
   // display's blink run on.
   uint64_t RunUs() const;
   // Reads input, handles signals, blink and timeouts until runDeadlineUs (on RunUs), or
-  // until input has been delivered when wakeOnInput; at least one look at the terminal;
-  // never while the PC stands still.
-  void Pump(uint64_t runDeadlineUs, bool wakeOnInput);
+  // until input has been delivered when wakeOnInput; at least one look at the terminal
+  // unless look is false and the deadline has come; never while the PC stands still.
+  void Pump(uint64_t runDeadlineUs, bool wakeOnInput, bool look = true);
   void ReadInput();
   // The decoder's events: answers noted, keys and flag changes queued and delivered.
   void Take(const std::vector<InputEvent>& events, uint64_t nowUs);
@@ -101,6 +103,7 @@ class TerminalHost final : public Host {
 
   RealClock clock_;          // real time since the host started
   CostDebt debt_;            // how far the emulated clock is ahead of RunUs
+  LookPacing looks_;         // when a keyboard test polls the terminal again
   bool paused_ = false;      // the PC stands still: the terminal shows the too-small notice
   uint64_t pausedAtUs_ = 0;  // the real clock when it began to
   uint64_t pausedUs_ = 0;    // real time it stood still before

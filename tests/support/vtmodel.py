@@ -733,16 +733,41 @@ def _sgr(pen, cell):
     return best
 
 
-def _move_len(cx, cy, x, y):
-    """The shortest move from (cx, cy), either unknown (None), to (x, y): a position, a
-    move along the row, or to the start of a row below."""
+def _position_len(x, y):
+    """CUP, its parameters left out where they are 1: CSI H, CSI row H, CSI ;col H."""
+    return len("\x1b[" + (str(y + 1) if y else "") + (";%d" % (x + 1) if x else "") + "H")
+
+
+def _move_len(cx, cy, x, y, columns=None):
+    """The shortest move from (cx, cy), either unknown (None), to (x, y), by every move a
+    terminal understands: a position (CUP); a move along the column (LF, CUU, CUD, VPA)
+    with one along the row (CR, BS, CUB, CUF, CHA); or to the start of a row below or
+    above (CNL, CPL). A cursor past the last column (as writing there leaves the model's,
+    autowrap off) stands on the last."""
+    if columns is not None and cx is not None and cx >= columns:
+        cx = columns - 1
     if (cx, cy) == (x, y):
         return 0
-    best = _cup_len(x, y) if x else len("\x1b[%dH" % (y + 1))
-    if cy == y and cx is not None:
-        best = min(best, _csi_len(abs(x - cx)))
-    elif cy is not None and y > cy and x == 0:
-        best = min(best, _csi_len(y - cy))
+    best = _position_len(x, y)
+    if cy == y:
+        vertical = 0
+    else:
+        vertical = _csi_len(y + 1)  # VPA
+        if cy is not None and y > cy:
+            vertical = min(vertical, y - cy, _csi_len(y - cy))  # LF each, CUD
+        elif cy is not None:
+            vertical = min(vertical, _csi_len(cy - y))  # CUU
+    if cx == x:
+        horizontal = 0
+    else:
+        horizontal = 1 if x == 0 else _csi_len(x + 1)  # CR, CHA
+        if cx is not None and x < cx:
+            horizontal = min(horizontal, cx - x, _csi_len(cx - x))  # BS each, CUB
+        elif cx is not None:
+            horizontal = min(horizontal, _csi_len(x - cx))  # CUF
+    best = min(best, vertical + horizontal)
+    if cy is not None and cy != y and x == 0:
+        best = min(best, _csi_len(abs(y - cy)))  # CNL, CPL
     return best
 
 
@@ -766,7 +791,7 @@ def _strict_rows(rows_b, rows_a, cursor, pen, repeats, inked=None):
             x = changed[nxt]
             cell = ra[x]
             # Reached by the shortest move, or by writing the unchanged cells between.
-            move = _move_len(cx, cy, x, y)
+            move = _move_len(cx, cy, x, y, columns)
             if cy == y and cx is not None and cx < x:
                 bridge, bpen = 0, pen
                 for gx in range(cx, x):
@@ -794,12 +819,12 @@ def _strict_rows(rows_b, rows_a, cursor, pen, repeats, inked=None):
             repeated = glyph + _csi_len(n - 1) if rep and n > 1 else n * glyph
             write = sgr + min(n * glyph, repeated)
             following = [c for c in changed if c >= last]
-            after_write = _move_len(last, y, following[0], y) if following else 0
+            after_write = _move_len(last, y, following[0], y, columns) if following else 0
             choice = (write, wpen, last)
             if _blank(cell):
                 esgr, epen = _sgr(pen, cell)
                 erase = esgr + _csi_len(n)
-                after_erase = _move_len(x, y, following[0], y) if following else 0
+                after_erase = _move_len(x, y, following[0], y, columns) if following else 0
                 if erase + after_erase < write + after_write:
                     choice = (erase, epen, x)
             total += choice[0]
@@ -811,8 +836,8 @@ def _strict_rows(rows_b, rows_a, cursor, pen, repeats, inked=None):
 
 def strict_update_bytes(before, after, repeats="ascii"):
     """The strict limit: the bytes a renderer needs that moves the cursor by the shortest
-    of a position and the relative moves, rewrites the cells between where that is
-    shorter, repeats a run of one cell (REP) of a glyph the terminal repeats (repeats, as
+    of every move a terminal understands (_move_len), rewrites the cells between where that
+    is shorter, repeats a run of one cell (REP) of a glyph the terminal repeats (repeats, as
     Screen has it), erases blank runs in the current background (ECH), may clear the whole
     screen in one background first (ED with bce), and leaves the pen's halves that a blank
     does not show as they are, but for the foreground of the cell under a visible cursor,
@@ -835,7 +860,7 @@ def strict_update_bytes(before, after, repeats="ascii"):
         if sgr + 4 + cost < total:
             total, (cx, cy) = sgr + 4 + cost, cursor
     if avis and (cx, cy) != (ax, ay):
-        total += _move_len(cx, cy, ax, ay)
+        total += _move_len(cx, cy, ax, ay, len(rows_a[0]) if rows_a else None)
     if avis != bvis:
         total += len("\x1b[?25h")
     return total

@@ -429,6 +429,59 @@ TEST(RendererScreen, GapsOfUpToThreeCellsAreRewrittenWhereShorter) {
   EXPECT_EQ(Printable(renderer.Render(cells.frame(), true, 80, 25)), Printable("\x1b[4Ha\x1b[3Cb"));
 }
 
+// From the cell after one written to the next one written, the shortest move a terminal
+// understands: line feeds and backspaces, CR, the relative and the absolute moves along
+// the row and the column, a position with its parameters of 1 left out; after the last
+// column, whose cursor is not relied on, only what does not need its column.
+TEST(RendererScreen, EachMoveIsTheShortestATerminalUnderstands) {
+  struct Case {
+    const char* name;
+    int fromColumn;  // the cell written first; the move starts after it
+    int fromRow;
+    int column;  // the cell written next
+    int row;
+    int terminalColumns;  // the frame centred in a terminal this wide, 30 rows high if
+                          // wider than 80
+    std::string move;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"down a row",                     10, 5, 11, 6,  80, "\n"},
+      {"down a row, back one",           10, 5, 10, 6,  80, "\n\b"},
+      {"two rows down, column 1",        10, 5,  0, 7,  80, "\n\n\r"},
+      {"ten rows down, column 1",        10, 5,  0, 15, 80, "\x1b[16H"},
+      {"back three",                     10, 5,  8, 5,  80, "\b\b\b"},
+      {"back four",                      10, 5,  7, 5,  80, "\x1b[4D"},
+      {"up a row, back two",             40, 10, 39, 9, 80, "\x1b[A\b\b"},
+      {"far up and back",                40, 10, 20, 4, 80, "\x1b[5;21H"},
+      {"the top row",                    10, 5, 30, 0,  80, "\x1b[;31H"},
+      {"the first cell",                 10, 5,  0, 0,  80, "\x1b[H"},
+      {"after the last column, a row down", 79, 5, 3, 6, 80, "\n\x1b[4G"},
+      {"after the last column, row start",  79, 5, 0, 6, 80, "\n\r"},
+      {"centred: two rows down, frame column 0", 10, 5, 0, 7, 100, "\n\n\x1b[11D"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int rows = c.terminalColumns > 80 ? 30 : 25;
+    Renderer renderer(ColourTier::Ansi16);
+    TestTerminal terminal(c.terminalColumns, rows, {});
+    Cells cells;
+    terminal.Feed(renderer.Render(cells.frame(), true, c.terminalColumns, rows));
+    cells.Put(c.fromColumn, c.fromRow, "A", 0x07);
+    terminal.Feed(renderer.Render(cells.frame(), true, c.terminalColumns, rows));
+    cells.Put(c.column, c.row, "B", 0x07);
+    std::string bytes = renderer.Render(cells.frame(), true, c.terminalColumns, rows);
+    EXPECT_EQ(Printable(bytes), Printable(c.move + "B"));
+    terminal.Feed(bytes);
+    int left = (c.terminalColumns - 80) / 2;
+    int top = (rows - 25) / 2;
+    EXPECT_EQ(terminal.At(left + c.column, top + c.row), U'B');
+    EXPECT_EQ(terminal.At(left + c.fromColumn, top + c.fromRow), U'A');
+    EXPECT_EQ(terminal.Unknown(), 0);
+  }
+}
+
 TEST(RendererScreen, ABlanksForegroundIsLeftAsItIs) {
   for (ColourTier tier : {ColourTier::TrueColour, ColourTier::Palette256, ColourTier::Ansi16,
                           ColourTier::Ansi8, ColourTier::LinuxConsole}) {
@@ -453,7 +506,7 @@ TEST(RendererScreen, AnUnchangedFrameSendsNothingInEitherPhaseWithoutBlink) {
   cells.Put(30, 12, "!", 0x9E);
   renderer.Render(cells.frame(), false, 80, 25);
   EXPECT_EQ(Printable(renderer.Render(cells.frame(), true, 80, 25)),
-            Printable("\x1b[D\x1b[38;5;227m!"));
+            Printable("\b\x1b[38;5;227m!"));
 }
 
 }  // namespace

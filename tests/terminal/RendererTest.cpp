@@ -123,7 +123,7 @@ TEST(Renderer, MonochromeFollowsTheMonochromeDisplay) {
       // Invisible on a blank screen: nothing changes, nothing is sent.
       EXPECT_EQ(Printable(out), "");
     } else {
-      EXPECT_EQ(Printable(out), Printable("\x1b[1H" + c.sgr + c.shown));
+      EXPECT_EQ(Printable(out), Printable("\x1b[H" + c.sgr + c.shown));
     }
   }
 }
@@ -171,15 +171,15 @@ TEST(Renderer, AColourChangeSendsOnlyTheHalfThatChanged) {
   };
   const Case cases[] = {
       {ColourTier::TrueColour, "truecolour",
-       "\x1b[1H\x1b[38;2;255;255;255;48;2;0;0;170ma\x1b[38;2;255;255;85mb"
+       "\x1b[H\x1b[38;2;255;255;255;48;2;0;0;170ma\x1b[38;2;255;255;85mb"
        "\x1b[48;2;170;170;170mc"},
       {ColourTier::Palette256, "256",
-       "\x1b[1H\x1b[38;5;231;48;5;19ma\x1b[38;5;227mb\x1b[48;5;248mc"},
-      {ColourTier::Ansi16, "16", "\x1b[1H\x1b[97;44ma\x1b[93mb\x1b[47mc"},
+       "\x1b[H\x1b[38;5;231;48;5;19ma\x1b[38;5;227mb\x1b[48;5;248mc"},
+      {ColourTier::Ansi16, "16", "\x1b[H\x1b[97;44ma\x1b[93mb\x1b[47mc"},
       // Bright is bold on the console and on 8 colours: the intensity is sent where it
       // changes, from the normal grey of the blank screen to bright white here.
-      {ColourTier::LinuxConsole, "linux", "\x1b[1H\x1b[1;37;44ma\x1b[33mb\x1b[47mc"},
-      {ColourTier::Ansi8, "8", "\x1b[1H\x1b[1;37;44ma\x1b[33mb\x1b[47mc"},
+      {ColourTier::LinuxConsole, "linux", "\x1b[H\x1b[1;37;44ma\x1b[33mb\x1b[47mc"},
+      {ColourTier::Ansi8, "8", "\x1b[H\x1b[1;37;44ma\x1b[33mb\x1b[47mc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,12 +200,12 @@ TEST(Renderer, BlinkingCellsShowAndHideWithThePhase) {
   renderer.Render(screen.frame(), true, 80, 25);
   screen.Put(5, 0, "Hi", 0xCE);
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
-            Printable("\x1b[1;6H\x1b[93;41mHi"));
+            Printable("\x1b[;6H\x1b[93;41mHi"));
   // The hidden phase keeps the background and drops the characters; the cursor stood
   // after them.
-  EXPECT_EQ(Printable(renderer.Render(screen.frame(), false, 80, 25)), Printable("\x1b[2D  "));
+  EXPECT_EQ(Printable(renderer.Render(screen.frame(), false, 80, 25)), Printable("\b\b  "));
   EXPECT_EQ(renderer.Render(screen.frame(), false, 80, 25), "");
-  EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)), Printable("\x1b[2DHi"));
+  EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)), Printable("\b\bHi"));
 }
 
 TEST(Renderer, FrameIsCentredInALargerTerminal) {
@@ -246,7 +246,7 @@ TEST(Renderer, OnTheLinuxConsoleANormalForegroundAfterABrightOneIsNotBold) {
   screen.Put(0, 0, "A", 0x1F);
   screen.Put(1, 0, "B", 0x17);
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
-            Printable("\x1b[1H\x1b[1;37;44mA\x1b[22;37mB"));
+            Printable("\x1b[H\x1b[1;37;44mA\x1b[22;37mB"));
 }
 
 // After a suspend the terminal was given back: the cursor shown and shaped as the user
@@ -281,7 +281,7 @@ TEST(Renderer, CursorShownAtItsCellWithItsShape) {
   // The blank under it was cleared in the terminal's default foreground: it is written
   // again in its own, light grey, the colour of the cursor in many terminals.
   EXPECT_EQ(Printable(renderer.Render(frame, true, 80, 25)),
-            Printable("\x1b[3;6H\x1b[37m \x1b[D\x1b[3 q\x1b[?25h"));
+            Printable("\x1b[3;6H\x1b[37m \b\x1b[3 q\x1b[?25h"));
   frame.cursorStart = 0;
   EXPECT_EQ(Printable(renderer.Render(frame, true, 80, 25)), Printable("\x1b[1 q"));
   frame.cursorColumn = 6;
@@ -298,7 +298,7 @@ TEST(Renderer, GlyphsComeFromCodePage437) {
   // The blank screen set no foreground (its blanks show none); the NUL shows as a blank,
   // and the one unchanged cell is written again rather than moved over.
   EXPECT_EQ(Printable(renderer.Render(screen.frame(), true, 80, 25)),
-            Printable("\x1b[1H\x1b[37m\xe2\x86\x94\xe2\x97\x84\xe2\x96\x91\xe2\x98\xba"
+            Printable("\x1b[H\x1b[37m\xe2\x86\x94\xe2\x97\x84\xe2\x96\x91\xe2\x98\xba"
                       "\xe2\x8c\x82 \xe2\x96\x88"));
 }
 
@@ -370,7 +370,8 @@ TEST(Renderer, SevenBitFormShowsTheTableOnATerminalWithoutUtf8) {
     terminal.Feed(renderer.Render(screen.frame(), true, 80, 25));
     ExpectShowsTheTable(terminal, screen);
 
-    // Only printable 7-bit bytes and escape sequences: no control code, no C1 byte.
+    // Only printable 7-bit bytes, escape sequences and the cursor moves CR, LF and BS: no
+    // other control code, no C1 byte.
     EXPECT_EQ(terminal.Controls(), 0);
     EXPECT_EQ(terminal.EightBit(), 0);
   }
@@ -386,7 +387,8 @@ TEST(Renderer, SevenBitMainScreenLinesEndInAscii) {
   EXPECT_EQ(terminal.RowText(0), "   \u250c\u2500\u2510" + std::string(74, ' '));
   EXPECT_EQ(terminal.RowText(1), "   \u2502 Oops \u2502" + std::string(69, ' '));
   EXPECT_FALSE(terminal.Graphics()) << "the shell's text would come out in lines";
-  EXPECT_EQ(terminal.Controls(), 4) << "CR LF after each line, nothing else";
+  EXPECT_EQ(terminal.CursorControls(), 4) << "CR LF after each line, nothing else";
+  EXPECT_EQ(terminal.Controls(), 0);
   EXPECT_EQ(terminal.EightBit(), 0);
 }
 

@@ -149,6 +149,12 @@ void TestTerminal::Csi(const std::string& params, char final) {
       row_ = std::clamp(first, 1, rows_) - 1;
       column_ = std::clamp(n.size() > 1 ? std::max(n[1], 1) : 1, 1, columns_) - 1;
       break;
+    case 'A':
+      row_ = std::max(row_ - first, 0);
+      break;
+    case 'B':
+      row_ = std::min(row_ + first, rows_ - 1);
+      break;
     case 'C':
       column_ = std::min(column_ + first, columns_ - 1);
       break;
@@ -158,6 +164,16 @@ void TestTerminal::Csi(const std::string& params, char final) {
     case 'E':
       row_ = std::min(row_ + first, rows_ - 1);
       column_ = 0;
+      break;
+    case 'F':
+      row_ = std::max(row_ - first, 0);
+      column_ = 0;
+      break;
+    case 'G':
+      column_ = std::clamp(first, 1, columns_) - 1;
+      break;
+    case 'd':
+      row_ = std::clamp(first, 1, rows_) - 1;
       break;
     case 'J':
       if (n[0] != 2) {
@@ -233,10 +249,13 @@ void TestTerminal::Feed(const std::string& bytes) {
       Print(ch);
     } else if (b >= 0x7F) {
       ++eightBit_;
-    } else if (b < 0x20) {
-      ++controls_;
+    } else if (b == '\r' || b == '\n' || b == '\b') {
+      ++cursorControls_;
       if (b == '\r') column_ = 0;
       if (b == '\n') row_ = std::min(row_ + 1, rows_ - 1);
+      if (b == '\b') column_ = std::max(column_ - 1, 0);
+    } else if (b < 0x20) {
+      ++controls_;
     } else {
       Print(b);
     }

@@ -1,10 +1,10 @@
 // A terminal for the renderer's tests: it decodes UTF-8 or, for the 7-bit form, takes each
-// byte as a character; it knows the DEC special graphics set, cursor placement and moves,
-// SGR colours and styles, clearing and ECH (in the current background only where it erases
-// in colour), and REP as real terminals do it: after any glyph, after ASCII only (a REP
-// after another glyph does nothing, as in tmux 3.3), or not at all (GNU screen). It keeps what each
-// cell shows, counts what it does not know and the bytes a 7-bit terminal would take as control
-// codes.
+// byte as a character; it knows the DEC special graphics set, cursor placement and moves
+// (CUP, CR, LF, BS, CUU, CUD, CUF, CUB, CNL, CPL, CHA, VPA), SGR colours and styles,
+// clearing and ECH (in the current background only where it erases in colour), and REP as
+// real terminals do it: after any glyph, after ASCII only (a REP after another glyph does
+// nothing, as in tmux 3.3), or not at all (GNU screen). It keeps what each cell shows,
+// counts what it does not know and the bytes a 7-bit terminal would take as control codes.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +53,10 @@ class TestTerminal {
   const Look& LookAt(int column, int row) const { return cells_[Index(column, row)].look; }
   std::string RowText(int row) const;          // as UTF-8
   bool Graphics() const { return graphics_; }  // G0 holds the DEC set
-  int Controls() const { return controls_; }   // C0 bytes outside sequences, CR and LF too
-  int EightBit() const { return eightBit_; }   // 7-bit form: bytes 7Fh-FFh, C1 among them
-  int Unknown() const { return unknown_; }     // sequences this terminal does not do
+  int Controls() const { return controls_; }   // C0 bytes outside sequences but CR, LF, BS
+  int CursorControls() const { return cursorControls_; }  // CR, LF and BS
+  int EightBit() const { return eightBit_; }  // 7-bit form: bytes 7Fh-FFh, C1 among them
+  int Unknown() const { return unknown_; }    // sequences this terminal does not do
   int CursorColumn() const { return column_; }
   int CursorRow() const { return row_; }
   bool CursorVisible() const { return cursorVisible_; }
@@ -88,6 +89,7 @@ class TestTerminal {
   bool graphics_ = false;
   bool cursorVisible_ = true;
   int controls_ = 0;
+  int cursorControls_ = 0;
   int eightBit_ = 0;
   int unknown_ = 0;
   std::vector<int> reports_;
