@@ -23,7 +23,7 @@ bool Printable(char c) {
 }
 
 // The tail of an address without escapes: for each part, a space and its pieces between
-// '&'s but the page's own (scale=..., aspect=...), joined by '&' as they stood, each
+// '&'s but the page's own (keys, scale=..., aspect=...), joined by '&' as they stood, each
 // with its printable characters; a part with no piece left adds nothing.
 std::string PlainTail(std::string_view query, std::string_view fragment) {
   std::string tail;
@@ -36,7 +36,8 @@ std::string PlainTail(std::string_view query, std::string_view fragment) {
     for (;;) {
       size_t amp = part.find('&', start);
       std::string_view piece = part.substr(start, amp - start);
-      bool own = piece.substr(0, 6) == "scale=" || piece.substr(0, 7) == "aspect=";
+      bool own = piece == "keys" || piece.substr(0, 6) == "scale=" ||
+                 piece.substr(0, 7) == "aspect=";
       if (!own) {
         if (any) kept += '&';
         any = true;
