@@ -95,6 +95,9 @@ TEST(LastWords, WhatReachesTerminateIsOneLineAfterTheGiveBack) {
 }
 
 TEST(LastWords, WantOfMemoryIsToldTheSameWayEverywhere) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the page build catches exceptions only in the machine's run";
+#endif
   const struct {
     const char* what;
     std::exception_ptr failure;
