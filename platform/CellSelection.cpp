@@ -52,7 +52,8 @@ Cell Clamped(Cell cell, const Frame& frame) {
   return {std::clamp(cell.column, 0, frame.columns - 1), std::clamp(cell.row, 0, frame.rows - 1)};
 }
 
-// The pixels of one cell on a picture of frame.
+}  // namespace
+
 void InvertCell(Picture& picture, const Frame& frame, Cell cell) {
   int cellWidth = picture.width / frame.columns;
   int cellHeight = picture.height / frame.rows;
@@ -63,6 +64,8 @@ void InvertCell(Picture& picture, const Frame& frame, Cell cell) {
     }
   }
 }
+
+namespace {
 
 // The keystroke that types a character of code page 437.
 KeyPair TypedPair(uint8_t code) {

@@ -57,6 +57,8 @@ std::string SelectedText(const Frame& frame, const CellSelection& selection);
 // The selected cells of a picture of frame, each pixel's colour turned round (colour c
 // becomes 15 - c: black white, blue yellow), as a terminal shows its selection.
 void InvertSelection(Picture& picture, const Frame& frame, const CellSelection& selection);
+// One cell of a picture of frame so turned round.
+void InvertCell(Picture& picture, const Frame& frame, Cell cell);
 
 // The most characters one paste types.
 constexpr size_t PasteLimit = 64;

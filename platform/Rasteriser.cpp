@@ -59,6 +59,11 @@ void Rasterise(const Frame& frame, const Font& font, BlinkPhase phase, Picture& 
   picture.width = PictureWidth(frame);
   picture.height = PictureHeight(frame, font);
   picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
+  RasteriseCells(frame, font, phase, {0, 0, frame.columns, frame.rows}, picture);
+}
+
+void RasteriseCells(const Frame& frame, const Font& font, BlinkPhase phase, const CellRect& cells,
+                    Picture& picture) {
   int widen = frame.columns <= 40 ? 2 : 1;
   bool mono = IsMonochromeMode(frame.mode);
   int underlineRow = font.height - 2;
@@ -67,8 +72,8 @@ void Rasterise(const Frame& frame, const Font& font, BlinkPhase phase, Picture& 
   bool cursor = frame.cursorVisible && phase.cursor &&
                 CursorLines(frame, font.height, cursorFirst, cursorLast);
 
-  for (int row = 0; row < frame.rows; ++row) {
-    for (int column = 0; column < frame.columns; ++column) {
+  for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+    for (int column = cells.column; column < cells.column + cells.columns; ++column) {
       size_t cell = static_cast<size_t>(row) * frame.columns + column;
       uint8_t ch = frame.cells[2 * cell];
       uint8_t attr = frame.cells[2 * cell + 1];
@@ -97,13 +102,27 @@ void Rasterise(const Frame& frame, const Font& font, BlinkPhase phase, Picture& 
   }
 }
 
+PixelRect PixelsOfCells(const CellRect& cells, const Frame& frame, const Font& font) {
+  int width = CellDots * (frame.columns <= 40 ? 2 : 1);
+  return {cells.column * width, cells.row * font.height, cells.columns * width,
+          cells.rows * font.height};
+}
+
 void ToRgba(const Picture& picture, uint8_t* rgba) {
-  for (uint8_t colour : picture.pixels) {
-    const Rgb& c = CgaPalette[colour & 0x0F];
-    *rgba++ = c.r;
-    *rgba++ = c.g;
-    *rgba++ = c.b;
-    *rgba++ = 0xFF;
+  ToRgba(picture, {0, 0, picture.width, picture.height}, rgba);
+}
+
+void ToRgba(const Picture& picture, const PixelRect& part, uint8_t* rgba) {
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    size_t at = static_cast<size_t>(y) * picture.width + part.x;
+    uint8_t* out = rgba + 4 * at;
+    for (int x = 0; x < part.w; ++x) {
+      const Rgb& c = CgaPalette[picture.pixels[at + x] & 0x0F];
+      *out++ = c.r;
+      *out++ = c.g;
+      *out++ = c.b;
+      *out++ = 0xFF;
+    }
   }
 }
 

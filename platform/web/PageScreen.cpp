@@ -1,4 +1,4 @@
-// The page's screen: the kept frame's picture, drawn by the shared rasteriser.
+// The page's screen: the kept frame's picture, kept up to date by cells.
 
 #include "platform/web/PageScreen.h"
 
@@ -13,14 +13,15 @@ bool PageScreen::Select(const CellSelection& selection) {
   return true;
 }
 
-const std::vector<uint8_t>& PageScreen::Draw(BlinkPhase phase) {
-  Rasterise(shown_.Kept(), VgaFont(), phase, picture_);
-  InvertSelection(picture_, shown_.Kept(), selection_);
-  rgba_.resize(picture_.pixels.size() * 4);
-  ToRgba(picture_, rgba_.data());
+const std::vector<PixelRect>& PageScreen::Draw(BlinkPhase phase) {
+  const std::vector<PixelRect>& changed =
+      picture_.Update(shown_.Kept(), VgaFont(), phase, selection_);
+  const Picture& picture = picture_.Get();
+  rgba_.resize(picture.pixels.size() * 4);
+  for (const PixelRect& part : changed) ToRgba(picture, part, rgba_.data());
   drawn_ = phase;
   ++draws_;
-  return rgba_;
+  return changed;
 }
 
 }  // namespace daltrove

@@ -1,13 +1,15 @@
 // What the page shows: the frame presented last, kept until the next one, whether anything
-// on it blinks and when its picture changes next, and the picture itself, drawn by the
-// shared rasteriser, with the selection drawn inverted over it. Nothing is drawn before
-// the program's first Present.
+// on it blinks and when its picture changes next, and the picture itself, kept by the
+// shared DrawnPicture (only the cells that changed drawn again, the selection inverted over
+// it), in R, G, B, A bytes for the canvas. Nothing is drawn before the program's first
+// Present.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/CellSelection.h"
+#include "platform/DrawnPicture.h"
 #include "platform/Host.h"
 #include "platform/Rasteriser.h"
 #include "platform/ShownFrame.h"
@@ -31,18 +33,21 @@ class PageScreen {
   // Keeps the selection to draw; true when it differs from the one kept.
   bool Select(const CellSelection& selection);
 
-  // The kept frame's picture in phase, in R, G, B, A bytes, and the phase it was drawn in.
-  const std::vector<uint8_t>& Draw(BlinkPhase phase);
+  // Brings the picture to the kept frame in phase; the rectangles of it that changed (the
+  // whole picture after a change of size or mode), none when nothing did.
+  const std::vector<PixelRect>& Draw(BlinkPhase phase);
+  // The picture in R, G, B, A bytes, and the phase it was drawn in.
+  const std::vector<uint8_t>& Rgba() const { return rgba_; }
   BlinkPhase Drawn() const { return drawn_; }
-  int Width() const { return picture_.width; }
-  int Height() const { return picture_.height; }
+  int Width() const { return picture_.Get().width; }
+  int Height() const { return picture_.Get().height; }
   uint32_t Draws() const { return draws_; }  // pictures drawn so far
 
  private:
   ShownFrame shown_{VgaTextFrames, true};  // the VGA's text mode, its cursor drawn here
   BlinkPhase drawn_{true, true};           // the phase of the picture drawn last
   CellSelection selection_;                // drawn inverted over the picture
-  Picture picture_;                        // that picture, in palette indices
+  DrawnPicture picture_;                   // that picture, in palette indices
   std::vector<uint8_t> rgba_;              // and in R, G, B, A bytes for the canvas
   uint32_t draws_ = 0;                     // pictures drawn so far
 };

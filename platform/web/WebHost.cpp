@@ -24,7 +24,7 @@ void page_start();
 void page_address(int fragment, char* text, int size);
 void page_wait(double ms);
 void page_wake();
-void page_draw(const uint8_t* rgba, int width, int height);
+void page_draw(const uint8_t* rgba, int width, int height, const int* rects, int count);
 void page_place(int canvasWidth, int canvasHeight, double cssWidth, double cssHeight, int smooth);
 void page_sound();
 double page_audio_us();
@@ -195,9 +195,20 @@ void WebHost::Place() {
 void WebHost::Show(BlinkPhase phase) {
   int width = screen_.Width();
   int height = screen_.Height();
-  const std::vector<uint8_t>& rgba = screen_.Draw(phase);
+  const std::vector<PixelRect>& changed = screen_.Draw(phase);
   if (screen_.Width() != width || screen_.Height() != height) Place();
-  page_draw(rgba.data(), screen_.Width(), screen_.Height());
+  int rects[4 * MaxDamageRects];  // x, y, w, h of each
+  size_t count = std::min(changed.size(), MaxDamageRects);
+  for (size_t i = 0; i < count; ++i) {
+    rects[4 * i] = changed[i].x;
+    rects[4 * i + 1] = changed[i].y;
+    rects[4 * i + 2] = changed[i].w;
+    rects[4 * i + 3] = changed[i].h;
+  }
+  if (count > 0) {
+    page_draw(screen_.Rgba().data(), screen_.Width(), screen_.Height(), rects,
+              static_cast<int>(count));
+  }
   shown_ = ShownInfoOf(screen_.Kept(), phase, screen_.Draws());
 }
 

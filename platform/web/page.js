@@ -351,15 +351,31 @@ mergeInto(LibraryManager.library, {
     queueMicrotask(Page.finish);
   },
 
+  // The picture's changed rectangles (x, y, w, h ints at rects) from the pixels in wasm
+  // memory, read in place, into the picture and from there onto the canvas.
   page_draw__deps: ['$Page'],
-  page_draw: function(rgba, width, height) {
-    if (Page.picture.width !== width || Page.picture.height !== height) {
+  page_draw: function(rgba, width, height, rects, count) {
+    var resized = Page.picture.width !== width || Page.picture.height !== height;
+    if (resized) {
       Page.picture.width = width;
       Page.picture.height = height;
     }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Page.pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-    Page.present();
+    var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                               width, height);
+    var across = Page.canvas.width / width;
+    var down = Page.canvas.height / height;
+    var whole = resized || across !== Math.floor(across) || down !== Math.floor(down);
+    for (var i = 0; i < count; ++i) {
+      var x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
+      var w = HEAP32[(rects >> 2) + 4 * i + 2], h = HEAP32[(rects >> 2) + 4 * i + 3];
+      Page.pictureContext.putImageData(pixels, 0, 0, x, y, w, h);
+      if (!whole) {
+        Page.context.imageSmoothingEnabled = false;
+        Page.context.drawImage(Page.picture, x, y, w, h, x * across, y * down, w * across,
+                               h * down);
+      }
+    }
+    if (whole) Page.present();
     Page.lastDrawMs = performance.now();
     if (Page.state === 'starting') {
       Page.state = 'running';

@@ -1,6 +1,6 @@
 // Drawing the picture by its layout: blocks of nearest pixels, then, where the layout is
 // filtered, each window pixel blended from the two blocks on either side of it across and
-// down; and the damaged rectangle of the picture.
+// down.
 
 #include "platform/window/Scaling.h"
 
@@ -135,30 +135,6 @@ PixelRect WindowRect(const PixelRect& part, const Layout& layout, Size picture) 
   x1 = std::min(x1, layout.width);
   y1 = std::min(y1, layout.height);
   return {layout.x + x0, layout.y + y0, x1 - x0, y1 - y0};
-}
-
-PixelRect Damage(const Picture& before, const Picture& after) {
-  if (before.width != after.width || before.height != after.height)
-    return {0, 0, after.width, after.height};
-  int top = after.height;
-  int bottom = -1;
-  int left = after.width;
-  int right = -1;
-  for (int y = 0; y < after.height; ++y) {
-    const uint8_t* a = &before.pixels[static_cast<size_t>(y) * after.width];
-    const uint8_t* b = &after.pixels[static_cast<size_t>(y) * after.width];
-    if (std::memcmp(a, b, static_cast<size_t>(after.width)) == 0) continue;
-    top = std::min(top, y);
-    bottom = y;
-    int x0 = 0;
-    while (a[x0] == b[x0]) ++x0;
-    int x1 = after.width - 1;
-    while (a[x1] == b[x1]) --x1;
-    left = std::min(left, x0);
-    right = std::max(right, x1);
-  }
-  if (bottom < 0) return {0, 0, 0, 0};
-  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 uint32_t PackRgb(const ChannelMasks& masks, Rgb rgb) {

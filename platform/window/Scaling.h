@@ -13,23 +13,9 @@
 
 namespace daltrove {
 
-// A rectangle of pixels; empty when w or h is 0.
-struct PixelRect {
-  int x;
-  int y;
-  int w;
-  int h;
-  bool Empty() const { return w <= 0 || h <= 0; }
-  bool operator==(const PixelRect&) const = default;
-};
-
 // The window pixels that a rectangle of picture pixels reaches: its blocks when the layout
 // is sharp; filtered, also the pixels that blend it with its neighbours, within the picture.
 PixelRect WindowRect(const PixelRect& part, const Layout& layout, Size picture);
-
-// The smallest rectangle that holds every pixel in which two pictures of one size differ;
-// the whole picture when their sizes differ, empty when they are equal.
-PixelRect Damage(const Picture& before, const Picture& after);
 
 // Where each colour channel sits in a pixel value: its mask (0 for none). A target whose
 // red, green and blue masks are all 0 has a palette: its pixels are only ever one of the

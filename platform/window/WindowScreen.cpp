@@ -1,5 +1,5 @@
-// The window's screen: opening the window at its size, the pictures of the kept frame,
-// and drawing them into SDL's window surface, only the damaged part when the window still
+// The window's screen: opening the window at its size, the picture of the kept frame, and
+// drawing it into SDL's window surface, only the changed rectangles when the window still
 // holds the last picture.
 
 #include "platform/window/WindowScreen.h"
@@ -74,9 +74,7 @@ void WindowScreen::Close() {
 }
 
 void WindowScreen::Present(const Frame& frame, uint64_t nowUs) {
-  if (!shown_.Take(frame)) return;
-  phasesDrawn_ = 0;
-  Show(nowUs, false);
+  if (shown_.Take(frame)) Show(nowUs, false);
 }
 
 bool WindowScreen::CellAt(int x, int y, Cell& cell) const {
@@ -142,20 +140,9 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   BlinkPhase phase = shown_.PhaseAt(nowUs);
-  // A blink only swaps between pictures of the same frame: each is drawn once.
-  int index = (phase.text ? 2 : 0) | (phase.cursor ? 1 : 0);
-  Picture& next = byPhase_[index];
-  if ((phasesDrawn_ & (1 << index)) == 0) {
-    Rasterise(shown_.Kept(), font_, phase, next);
-    phasesDrawn_ = static_cast<uint8_t>(phasesDrawn_ | 1 << index);
-  }
-  const Picture* shown = &next;
-  if (!selection_.Empty()) {
-    selected_ = next;
-    InvertSelection(selected_, shown_.Kept(), selection_);
-    shown = &selected_;
-  }
-  Size pictureSize{next.width, next.height};
+  const std::vector<PixelRect>& changed = drawn_.Update(shown_.Kept(), font_, phase, selection_);
+  const Picture& picture = drawn_.Get();
+  Size pictureSize{picture.width, picture.height};
   Layout layout = LayOut({surface->w, surface->h}, pictureSize, fit_);
   if (surface != surface_ || surface->format->format != surfaceFormat_) {
     surface_ = surface;
@@ -164,28 +151,36 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
       colours_[i] = SDL_MapRGB(surface->format, CgaPalette[i].r, CgaPalette[i].g, CgaPalette[i].b);
     whole = true;
   }
-  whole = whole || redrawWhole_ || !(layout == layout_);
-  PixelRect part = whole ? PixelRect{0, 0, next.width, next.height} : Damage(picture_, *shown);
+  whole = whole || drawn_.Whole() || redrawWhole_ || !(layout == layout_);
   phase_ = phase;
-  picture_ = *shown;
-  if (part.Empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (!whole && changed.empty()) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    redrawWhole_ = true;  // the change is in the picture, not yet in the window
+    return;
+  }
   PixelTarget target{static_cast<uint8_t*>(surface->pixels),
                      surface->pitch,
                      surface->format->BytesPerPixel,
                      surface->w,
                      surface->h,
                      MasksOf(*surface->format)};
-  if (whole) FillTarget(target, colours_[0]);
-  DrawPicture(picture_, part, layout, colours_, target);
+  if (whole) {
+    FillTarget(target, colours_[0]);
+    DrawPicture(picture, {0, 0, picture.width, picture.height}, layout, colours_, target);
+  } else {
+    sent_.clear();
+    for (const PixelRect& part : changed) {
+      DrawPicture(picture, part, layout, colours_, target);
+      PixelRect out = WindowRect(part, layout, pictureSize);
+      SDL_Rect rect{out.x, out.y, out.w, out.h};
+      if (SDL_IntersectRect(&rect, &surface->clip_rect, &rect)) sent_.push_back(rect);
+    }
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else {
-    PixelRect out = WindowRect(part, layout, pictureSize);
-    SDL_Rect rect{out.x, out.y, out.w, out.h};
-    SDL_IntersectRect(&rect, &surface->clip_rect, &rect);
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  } else if (!sent_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
   }
   layout_ = layout;
   redrawWhole_ = false;

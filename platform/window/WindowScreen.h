@@ -1,18 +1,19 @@
-// What the window shows: the frame presented last (the shared ShownFrame), its picture in
-// each blink phase drawn by the shared rasteriser when first due, placed in the window by
-// the shared layout (a whole multiple or filling it, square dots or 4:3) and sent to SDL's
-// window surface as the damaged rectangle only, or whole when the window lost its
-// contents. The selection is drawn inverted over the picture. Nothing is drawn while the
-// window is hidden.
+// What the window shows: the frame presented last (the shared ShownFrame), its picture kept
+// by the shared DrawnPicture (only the cells that changed drawn again, the selection
+// inverted over it), placed in the window by the shared layout (a whole multiple or filling
+// it, square dots or 4:3) and sent to SDL's window surface as the changed rectangles only,
+// or whole when the window lost its contents. Nothing is drawn while the window is hidden.
 #pragma once
 
 #include <SDL_video.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/CellSelection.h"
 #include "platform/Display.h"
+#include "platform/DrawnPicture.h"
 #include "platform/Font.h"
 #include "platform/Host.h"
 #include "platform/PictureLayout.h"
@@ -85,20 +86,18 @@ class WindowScreen {
   SDL_Window* window_ = nullptr;  // null once closed
 
   ShownFrame shown_{VgaTextFrames, true};  // the frame presented last; the cursor is drawn
-  Picture picture_;                        // the picture in the window, selection and all
+  DrawnPicture drawn_;                     // its picture in the window, selection and all
   CellSelection selection_;                // drawn inverted over the frame's picture
-  Picture selected_;                       // the frame's picture with it
-  Picture byPhase_[4];              // the frame's picture in each blink phase, drawn when first due
-  uint8_t phasesDrawn_ = 0;         // bit (text * 2 + cursor) for each picture of byPhase_ drawn
-  BlinkPhase phase_{true, true};    // the phase of the picture in the window
-  Layout layout_{};                 // where it stands in the window, at what scale
-  SDL_Surface* surface_ = nullptr;  // the window surface drawn into last
-  uint32_t surfaceFormat_ = 0;      // the pixel format colours_ were mapped for
-  uint32_t colours_[16] = {};       // the CGA colours as the surface's pixel values
-  bool redrawWhole_ = true;         // the window lost its contents (resized, exposed)
-  bool minimised_ = false;          // nothing shows: no drawing, no blink
-  bool fullScreen_ = false;         // the window fills the screen
-  SDL_Rect windowed_{};             // its place and size before it did
+  std::vector<SDL_Rect> sent_;             // the window's rectangles of the last change
+  BlinkPhase phase_{true, true};           // the phase of the picture in the window
+  Layout layout_{};                        // where it stands in the window, at what scale
+  SDL_Surface* surface_ = nullptr;         // the window surface drawn into last
+  uint32_t surfaceFormat_ = 0;             // the pixel format colours_ were mapped for
+  uint32_t colours_[16] = {};              // the CGA colours as the surface's pixel values
+  bool redrawWhole_ = true;                // the window lost its contents (resized, exposed)
+  bool minimised_ = false;                 // nothing shows: no drawing, no blink
+  bool fullScreen_ = false;                // the window fills the screen
+  SDL_Rect windowed_{};                    // its place and size before it did
 };
 
 }  // namespace daltrove

@@ -53,7 +53,8 @@ TEST(PageScreen, ThePictureIsOfTheFrameAsPresented) {
     Rasterise(presented, VgaFont(), phase, expected);
     std::vector<uint8_t> rgba(expected.pixels.size() * 4);
     ToRgba(expected, rgba.data());
-    EXPECT_EQ(screen.Draw(phase), rgba);
+    screen.Draw(phase);
+    EXPECT_EQ(screen.Rgba(), rgba);
     EXPECT_EQ(screen.Width(), 720);
     EXPECT_EQ(screen.Height(), 400);
     EXPECT_EQ(screen.Drawn().cursor, phase.cursor);

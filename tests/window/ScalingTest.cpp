@@ -1,5 +1,5 @@
 // The picture in the window by its layout: the window pixels a part of it reaches, the
-// damaged rectangle, the sharp drawing into pixel memory of each depth, clipped to it, and
+// sharp drawing into pixel memory of each depth, clipped to it, and
 // the filtered one: blocks first, a blend only at their edges, colours packed by the
 // surface's masks, and a damaged part drawn again exactly as the whole would be.
 
@@ -29,22 +29,6 @@ TEST(Scaling, AFilteredLayoutsRectangleReachesTheBlendsAroundIt) {
   EXPECT_EQ(WindowRect({0, 0, 1, 1}, monitor, Vga), (PixelRect{240, 0, 4, 5}));
   EXPECT_EQ(WindowRect({719, 399, 1, 1}, monitor, Vga), (PixelRect{1676, 1075, 4, 5}));
   EXPECT_EQ(WindowRect({0, 0, 720, 400}, monitor, Vga), (PixelRect{240, 0, 1440, 1080}));
-}
-
-Picture Blank(int width, int height) {
-  return {width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)};
-}
-
-TEST(Scaling, TheDamageIsTheSmallestRectangleOfEveryChange) {
-  Picture before = Blank(20, 10);
-  Picture after = before;
-  EXPECT_TRUE(Damage(before, after).Empty());
-  after.pixels[3 * 20 + 5] = 7;
-  EXPECT_EQ(Damage(before, after), (PixelRect{5, 3, 1, 1}));
-  after.pixels[8 * 20 + 2] = 1;
-  after.pixels[6 * 20 + 19] = 4;
-  EXPECT_EQ(Damage(before, after), (PixelRect{2, 3, 18, 6}));
-  EXPECT_EQ(Damage(Blank(10, 10), after), (PixelRect{0, 0, 20, 10}));
 }
 
 // A 3x2 picture of colours 1..6 in a target of 10x6 pixels of the given depth.
@@ -223,13 +207,11 @@ TEST(Scaling, ADamagedPartDrawnFilteredMatchesTheWholeDrawnAgain) {
       for (int y = change.y; y < change.y + change.h; ++y)
         for (int x = change.x; x < change.x + change.w; ++x)
           after.pixels[static_cast<size_t>(y) * 720 + x] ^= 0x0F;
-      PixelRect damage = Damage(before, after);
-      ASSERT_EQ(damage, change);
       int width = layout.x + layout.width;
       int height = layout.y + layout.height;
       Rgb32 updated(width, height);
       DrawPicture(before, {0, 0, 720, 400}, layout, colours, updated.Target());
-      DrawPicture(after, damage, layout, colours, updated.Target());
+      DrawPicture(after, change, layout, colours, updated.Target());
       Rgb32 whole(width, height);
       DrawPicture(after, {0, 0, 720, 400}, layout, colours, whole.Target());
       size_t differing = 0;
