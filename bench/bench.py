@@ -715,10 +715,14 @@ def main():
         if why:
             res["notes"].append("the window host was not measured: " + why)
     if args.window:
-        res["window_keys"], why = window_keys.measure(
-            os.path.abspath(args.window), os.path.abspath(args.floors), not args.no_counts)
-        if why:
-            res["notes"].append("the window host's keys were not measured: " + why)
+        res["window_keys"] = {}
+        for scale in sorted(window_keys.SCREENS):
+            res["window_keys"][scale], why = window_keys.measure(
+                os.path.abspath(args.window), os.path.abspath(args.floors), scale,
+                not args.no_counts)
+            if why:
+                res["notes"].append("the window host's keys were not measured: " + why)
+                break
 
     for form, _ in FORMS:
         for who in ["ours", "dialog"]:
@@ -765,18 +769,21 @@ def main():
         print()
         print_table(window_idle.rows(res["window_idle"]), sys.stdout,
                     ("figure", "window host", "peer (xterm)", "ratio"))
-    if res.get("window_keys"):
+    for scale, keys in (res.get("window_keys") or {}).items():
+        if not keys:
+            continue
         print()
-        print("The window host's keys on Xvfb %s (the window 720x400), beside the window's "
-              "floor (bench/sdl_floor.c) in the same X server; ratio = window host / floor. "
-              "Processor time and pixels: %d moves, %d x 10 digits (less what the same time "
-              "costs in the field with no key: its cursor blinks); instructions: sessions %d "
-              "moves or %d digits apart under callgrind; start-up: to the first present."
-              % (window_keys.SCREEN.rsplit("x", 1)[0], window_keys.MOVES,
-                 window_keys.TYPED_BATCHES, window_keys.EXTRA_KEYS,
+        print("The window host's keys at scale %d on Xvfb %s (the window %dx%d), beside the "
+              "window's floor (bench/sdl_floor.c, at the same scale) in the same X server; "
+              "ratio = window host / floor. Processor time and pixels: %d moves, %d x 10 digits "
+              "(less what the same time costs in the field with no key: its cursor blinks); "
+              "instructions: sessions %d moves or %d digits apart under callgrind; start-up: to "
+              "the first present."
+              % (scale, window_keys.SCREENS[scale].rsplit("x", 1)[0], 720 * scale, 400 * scale,
+                 window_keys.MOVES, window_keys.TYPED_BATCHES, window_keys.EXTRA_KEYS,
                  window_keys.FIELD_TAKES - 1))
         print()
-        print_table(window_keys.rows(res["window_keys"]), sys.stdout,
+        print_table(window_keys.rows(keys), sys.stdout,
                     ("figure", "window host", "floor", "ratio"))
     for note in res["notes"]:
         print("note:", note)

@@ -2,13 +2,17 @@
    loaded with LD_PRELOAD, it stands before SDL_UpdateWindowSurface and
    SDL_UpdateWindowSurfaceRects, adds each present and its pixels to the counters in the
    file DALTROVE_PRESENTS names (mapped shared, so that the bench reads them with no call
-   of the program's), and calls SDL's own. Nothing else of the program changes. */
+   of the program's), and calls SDL's own. With DALTROVE_PRESENTS_CHANGED set it also
+   counts the pixels of the window that differ from what the last present left (a copy of
+   the surface kept here, which costs time: the bench reads it from a session of its own).
+   Nothing else of the program changes. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,6 +22,7 @@ struct Counters {
   uint64_t pixels;    /* the pixels of the rectangles presented */
   uint64_t firstNs;   /* CLOCK_MONOTONIC at the first present */
   uint64_t lastNs;    /* and at the last */
+  uint64_t changed;   /* pixels that differ from the surface at the last present */
 };
 
 static struct Counters* Open(void) {
@@ -36,9 +41,40 @@ static struct Counters* Open(void) {
   return counters;
 }
 
-static void Count(uint64_t pixels) {
+/* The pixels of the surface that differ from the copy of the last present's, which it
+   then replaces; every pixel at the first. */
+static uint64_t Changed(SDL_Surface* surface) {
+  static uint8_t* copy;
+  static size_t copySize;
+  size_t size = (size_t)surface->pitch * (size_t)surface->h;
+  uint64_t changed = 0;
+  int bytes = surface->format->BytesPerPixel;
+  const uint8_t* pixels = surface->pixels;
+  if (copy == NULL || copySize != size) {
+    free(copy);
+    copy = malloc(size);
+    copySize = size;
+    if (copy == NULL) return 0;
+    changed = (uint64_t)surface->w * (uint64_t)surface->h;
+  } else {
+    for (int y = 0; y < surface->h; ++y) {
+      const uint8_t* a = pixels + (size_t)y * surface->pitch;
+      const uint8_t* b = copy + (size_t)y * surface->pitch;
+      for (int x = 0; x < surface->w; ++x)
+        changed += memcmp(a + x * bytes, b + x * bytes, (size_t)bytes) != 0;
+    }
+  }
+  memcpy(copy, pixels, size);
+  return changed;
+}
+
+static void Count(SDL_Window* window, uint64_t pixels) {
   struct Counters* counters = Open();
   if (counters == NULL) return;
+  if (getenv("DALTROVE_PRESENTS_CHANGED") != NULL) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface != NULL) counters->changed += Changed(surface);
+  }
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   uint64_t ns = (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
@@ -52,7 +88,7 @@ int SDL_UpdateWindowSurface(SDL_Window* window) {
   static int (*real)(SDL_Window*);
   if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface != NULL) Count((uint64_t)surface->w * (uint64_t)surface->h);
+  if (surface != NULL) Count(window, (uint64_t)surface->w * (uint64_t)surface->h);
   return real(window);
 }
 
@@ -61,6 +97,6 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
   if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
   uint64_t pixels = 0;
   for (int i = 0; i < count; ++i) pixels += (uint64_t)rects[i].w * (uint64_t)rects[i].h;
-  Count(pixels);
+  Count(window, pixels);
   return real(window, rects, count);
 }

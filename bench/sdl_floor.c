@@ -1,17 +1,20 @@
 /* The window's floor: the least a program must do to be the window host's peer, on the
    same SDL with the same hints and the same present path (the window's own surface, no
-   renderer): a window of 720x400, the PC's text screen at 9x16 dots a cell, and each key
-   answered by drawing one cell and presenting that cell alone. Esc or the close button
-   ends it. */
+   renderer): a window of 720x400, the PC's text screen at 9x16 dots a cell, each dot
+   scale x scale window pixels (the argument, 1 unless given), and each key answered by
+   drawing one cell and presenting that cell alone. Esc or the close button ends it. */
 #include <SDL.h>
+#include <stdlib.h>
 
-int main(void) {
+int main(int argc, char** argv) {
+  int scale = argc > 1 ? atoi(argv[1]) : 1;
+  if (scale < 1) scale = 1;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        720, 400, SDL_WINDOW_RESIZABLE);
+                                        720 * scale, 400 * scale, SDL_WINDOW_RESIZABLE);
   if (window == NULL) return 1;
   SDL_StartTextInput();
   int cell = 0;
@@ -31,7 +34,8 @@ int main(void) {
       whole = 1;
     } else if (event.type == SDL_KEYDOWN) {
       if (event.key.keysym.sym == SDLK_ESCAPE) break;
-      SDL_Rect rect = {(cell % 80) * 9, (cell / 80 % 25) * 16, 9, 16};
+      SDL_Rect rect = {(cell % 80) * 9 * scale, (cell / 80 % 25) * 16 * scale, 9 * scale,
+                       16 * scale};
       Uint8 shade = (cell / 2000) % 2 ? 0 : 170;
       SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, shade, shade, shade));
       SDL_UpdateWindowSurfaceRects(window, &rect, 1);

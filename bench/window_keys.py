@@ -1,12 +1,16 @@
 """The window host's keys beside the window's floor (bench/sdl_floor.c: the same SDL, hints
-and window-surface present path, a window of 720x400 that answers each key by presenting
-one cell), both on one Xvfb of 1024x768, so that the window host opens at 720x400 too, the
-picture's own size: processor time, instructions and pixels presented per highlight move
-and per typed character, start-up to the first frame, VmHWM and Pss. Keys are typed with
-xdotool; what each program presents is counted by bench/present_count.so, put before SDL
-with LD_PRELOAD, in a file both read. The window is measured as it is.
+and window-surface present path, a window of the picture's size that answers each key by
+presenting one cell), both on one Xvfb: at scale 1 of 1024x768, so that the window host
+opens at 720x400, the picture's own size; at scale 2 of 1600x1200, where it opens at
+1440x800 and the floor is told to draw at 2. Processor time, instructions and pixels
+presented per highlight move and per typed character, the pixels of the window that a move
+changes (a session of its own, the surface compared at each present), start-up to the
+first frame, VmHWM and Pss. Keys are typed with xdotool; what each program presents is
+counted by bench/present_count.so, put before SDL with LD_PRELOAD, in a file both read.
+The window is measured as it is.
 
-    python3 bench/window_keys.py --window build-bench/daltrove-window --floors build-bench/bench
+    python3 bench/window_keys.py --window build-bench/daltrove-window --floors build-bench/bench \
+        [--scale 2]
 """
 
 import argparse
@@ -29,7 +33,8 @@ from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
 from ptydriver import process_cpu  # noqa: E402
 from window_idle import Xvfb  # noqa: E402
 
-SCREEN = "1024x768x24"  # twice the picture does not fit: the window opens at 720x400
+# The X screen for each scale: the largest whole multiple of 720x400 that fits is the scale.
+SCREENS = {1: "1024x768x24", 2: "1600x1200x24"}
 MOVES = 40
 TYPED_BATCHES = 3  # of ten digits each, each followed by ten BackSpaces
 TYPED_DELAY_MS = 100
@@ -46,13 +51,13 @@ class Counters:
         self.folder = tempfile.mkdtemp()
         self.path = os.path.join(self.folder, "presents")
         with open(self.path, "wb") as f:
-            f.write(bytes(32))
+            f.write(bytes(40))
 
     def read(self):
         with open(self.path, "rb") as f:
-            presents, pixels, first_ns, last_ns = struct.unpack("<4Q", f.read(32))
+            presents, pixels, first_ns, last_ns, changed = struct.unpack("<5Q", f.read(40))
         return {"presents": presents, "pixels": pixels, "first_ns": first_ns,
-                "last_ns": last_ns}
+                "last_ns": last_ns, "changed": changed}
 
     def close(self):
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -61,10 +66,12 @@ class Counters:
 class Window:
     """One program in a window of the X server, its presents counted."""
 
-    def __init__(self, x, argv, name, shim, wrap=()):
+    def __init__(self, x, argv, name, shim, wrap=(), changed=False):
         self.x = x
         self.counters = Counters()
         env = dict(x.env, LD_PRELOAD=shim, DALTROVE_PRESENTS=self.counters.path)
+        if changed:
+            env["DALTROVE_PRESENTS_CHANGED"] = "1"
         self.started_ns = time.monotonic_ns()
         self.proc = subprocess.Popen(list(wrap) + argv, env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
@@ -109,7 +116,7 @@ class Window:
         ns, _, _ = process_cpu(self.pid)
         c = self.counters.read()
         return {"cpu_ns": ns, "pixels": c["pixels"], "presents": c["presents"],
-                "at": time.monotonic()}
+                "changed": c["changed"], "at": time.monotonic()}
 
     def memory(self):
         out = {}
@@ -172,9 +179,10 @@ def typed(w, idle):
     return {k: statistics.fmean(f[k] for f in figures) for k in figures[0]}
 
 
-def ours(x, binary, shim):
-    """Moves in the Length pull-down, then digits in the entry field; the memory."""
-    w = Window(x, [binary], "^Daltrove$", shim)
+def ours(x, binary, shim, changed=False):
+    """Moves in the Length pull-down, then digits in the entry field; the memory. With
+    changed, the moves only, for the pixels they change."""
+    w = Window(x, [binary], "^Daltrove$", shim, changed=changed)
     try:
         w.wait_presents(1, 30)
         first = w.counters.read()["first_ns"] / 1e9
@@ -187,7 +195,12 @@ def ours(x, binary, shim):
         for _ in range(MOVES):
             w.press_answered("Down")
         w.quiet(0.2)
-        out = {"move": per_key(a, w.snapshot(), MOVES)}
+        b = w.snapshot()
+        if changed:
+            w.stop()
+            return {"sent": (b["pixels"] - a["pixels"]) / MOVES,
+                    "changed": (b["changed"] - a["changed"]) / MOVES}
+        out = {"move": per_key(a, b, MOVES)}
         out.update(w.memory())
         w.key("Return", "Return", delay_ms=200)
         time.sleep(0.5)
@@ -202,8 +215,8 @@ def ours(x, binary, shim):
     return out
 
 
-def floor(x, binary, shim):
-    w = Window(x, [binary], "^floor$", shim)
+def floor(x, argv, shim):
+    w = Window(x, argv, "^floor$", shim)
     try:
         w.wait_presents(1, 30)
         w.quiet(0.3)
@@ -295,18 +308,18 @@ def floor_script(moves, digits):
     return play
 
 
-def instructions(x, window, floor_binary, shim):
+def instructions(x, window, floor_argv, shim):
     typed_more = FIELD_TAKES - 1
     base = counted(x, [window], "^Daltrove$", shim, our_script(10, 1))
     moves = counted(x, [window], "^Daltrove$", shim, our_script(10 + EXTRA_KEYS, 1))
     digits = counted(x, [window], "^Daltrove$", shim, our_script(10, FIELD_TAKES))
-    f0 = counted(x, [floor_binary], "^floor$", shim, floor_script(10, 0))
-    f1 = counted(x, [floor_binary], "^floor$", shim, floor_script(10 + EXTRA_KEYS, 0))
+    f0 = counted(x, floor_argv, "^floor$", shim, floor_script(10, 0))
+    f1 = counted(x, floor_argv, "^floor$", shim, floor_script(10 + EXTRA_KEYS, 0))
     return {"ours": {"move": (moves - base) / EXTRA_KEYS, "type": (digits - base) / typed_more},
             "floor": {"move": (f1 - f0) / EXTRA_KEYS, "type": (f1 - f0) / EXTRA_KEYS}}
 
 
-def measure(window, floors, counts=True):
+def measure(window, floors, scale, counts=True):
     """The window host's and the floor's figures, or None with a reason."""
     for tool in ["Xvfb", "xdotool"] + (["valgrind"] if counts else []):
         if shutil.which(tool) is None:
@@ -316,15 +329,17 @@ def measure(window, floors, counts=True):
     for path in [shim, floor_binary]:
         if not os.path.exists(path):
             return None, "%s is not built" % path
-    x = Xvfb(SCREEN)
+    floor_argv = [floor_binary, str(scale)]
+    x = Xvfb(SCREENS[scale])
     try:
-        res = {"ours": ours(x, window, shim), "floor": floor(x, floor_binary, shim),
-               "startup": {"ours": [], "floor": []}}
+        res = {"ours": ours(x, window, shim), "floor": floor(x, floor_argv, shim),
+               "changed": ours(x, window, shim, changed=True),
+               "startup": {"ours": [], "floor": []}, "scale": scale}
         for _ in range(STARTS):
             res["startup"]["ours"].append(startup(x, [window], "^Daltrove$", shim))
-            res["startup"]["floor"].append(startup(x, [floor_binary], "^floor$", shim))
+            res["startup"]["floor"].append(startup(x, floor_argv, "^floor$", shim))
         if counts:
-            res["instructions"] = instructions(x, window, floor_binary, shim)
+            res["instructions"] = instructions(x, window, floor_argv, shim)
     finally:
         x.close()
     return res, None
@@ -354,6 +369,11 @@ def rows(res):
             counts.get("floor", {}).get(kind), lambda v: "%.0f" % v)
         row("pixels presented per %s%s" % (label, less), o[kind]["pixels"], f[kind]["pixels"],
             lambda v: "%.0f" % v)
+        if kind == "move":
+            c = res["changed"]
+            out.append(("  pixels presented per move beside the pixels it changed",
+                         "%.0f" % c["sent"], "changed: %.0f" % c["changed"],
+                         ratio(c["sent"], c["changed"])))
     so, sf = res["startup"]["ours"], res["startup"]["floor"]
     row("start-up to the first frame, median of %d" % len(so), statistics.median(so),
         statistics.median(sf), lambda v: "%.1f ms" % (v * 1e3))
@@ -368,8 +388,10 @@ def main():
     ap.add_argument("--window", required=True, help="the daltrove-window executable")
     ap.add_argument("--floors", required=True, help="where sdl_floor and present_count.so are")
     ap.add_argument("--no-counts", action="store_true", help="skip callgrind")
+    ap.add_argument("--scale", type=int, choices=sorted(SCREENS), default=1,
+                    help="the window's whole multiple of the picture")
     args = ap.parse_args()
-    res, why = measure(os.path.abspath(args.window), os.path.abspath(args.floors),
+    res, why = measure(os.path.abspath(args.window), os.path.abspath(args.floors), args.scale,
                        not args.no_counts)
     if res is None:
         sys.exit("window_keys: " + why)

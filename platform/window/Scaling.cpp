@@ -162,14 +162,24 @@ void DrawPicture(const Picture& picture, const PixelRect& part, const Layout& la
     DrawFiltered(picture, layout, colours, target, x0, y0, x1, y1);
     return;
   }
+  // Each picture row once into a row of window pixels, then copied to every window row
+  // of its block.
   int bytes = target.bytesPerPixel;
-  for (int y = y0; y < y1; ++y) {
+  std::vector<uint8_t> line(static_cast<size_t>(x1 - x0) * bytes);
+  for (int y = y0; y < y1;) {
     int pictureY = (y - layout.y) / layout.prescaleY;
     const uint8_t* source = &picture.pixels[static_cast<size_t>(pictureY) * picture.width];
-    uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-    for (int x = x0; x < x1; ++x) {
+    uint8_t* at = line.data();
+    for (int x = x0; x < x1;) {
       int pictureX = (x - layout.x) / layout.prescaleX;
-      PutPixel(row + x * bytes, colours[source[pictureX] & 0x0F], bytes);
+      uint32_t value = colours[source[pictureX] & 0x0F];
+      int blockEnd = std::min(x1, layout.x + (pictureX + 1) * layout.prescaleX);
+      for (; x < blockEnd; ++x, at += bytes) PutPixel(at, value, bytes);
+    }
+    int rowsEnd = std::min(y1, layout.y + (pictureY + 1) * layout.prescaleY);
+    for (; y < rowsEnd; ++y) {
+      uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+      std::memcpy(row + static_cast<std::ptrdiff_t>(x0) * bytes, line.data(), line.size());
     }
   }
 }
