@@ -36,8 +36,8 @@ std::string PlainTail(std::string_view query, std::string_view fragment) {
     for (;;) {
       size_t amp = part.find('&', start);
       std::string_view piece = part.substr(start, amp - start);
-      bool own = piece == "keys" || piece.substr(0, 6) == "scale=" ||
-                 piece.substr(0, 7) == "aspect=";
+      bool own =
+          piece == "keys" || piece.substr(0, 6) == "scale=" || piece.substr(0, 7) == "aspect=";
       if (!own) {
         if (any) kept += '&';
         any = true;
