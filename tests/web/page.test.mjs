@@ -242,6 +242,25 @@ async function accessibleNames(page) {
   return nodes.map((node) => node.name?.value ?? '').filter((name) => name);
 }
 
+// The names of everything inside the accessibility tree's node of the given name: what a
+// screen reader reads there.
+async function accessibleNamesIn(page, regionName) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const region = nodes.find((node) => node.name?.value === regionName);
+  const names = [];
+  const stack = [...(region?.childIds ?? [])];
+  while (stack.length) {
+    const node = byId.get(stack.pop());
+    if (!node) continue;
+    if (node.name?.value) names.push(node.name.value);
+    stack.push(...(node.childIds ?? []));
+  }
+  return names;
+}
+
 // Waits until the live region has said what it is going to (it waits for a pause of the
 // pictures), and gives everything it said.
 async function said(page) {
@@ -331,6 +350,10 @@ describe('the page', () => {
     await t.test('a screen reader has the screen as text and hears what changed', async () => {
       const names = await accessibleNames(page);
       assert.ok(names.some((name) => name.includes('30.48 Centimetre(s)')), 'no "30.48 Centimetre(s)" in the tree');
+      // The screen's own rows, apart from the live region's words.
+      const rows = await accessibleNamesIn(page, "Daltrove's screen as text");
+      assert.ok(rows.some((name) => name.includes('\u2502    30.48 Centimetre(s)')),
+                `not in the screen's text: ${JSON.stringify(rows)}`);
       assert.ok(names.includes("Daltrove's screen, 80 by 25 characters"), 'the canvas has no name');
       assert.equal(await page.getAttribute('#screen', 'role'), 'img');
       assert.match(await page.textContent('#leave'), /To leave the screen press Ctrl\+L/);
@@ -348,12 +371,36 @@ describe('the page', () => {
       assert.equal(await page.getAttribute('#said', 'aria-live'), 'polite');
     });
 
-    await t.test('the entry field\'s cursor blinks and nothing is said', async () => {
-      const before = await page.evaluate(() => ({ draws: window.daltrove.frame().draws, said: window.daltrove.said().length }));
+    // What a blink would say is the narrator's unit tests' (a blink changes no cell); here,
+    // that the page does blink.
+    await t.test('the entry field\'s cursor blinks', async () => {
+      const before = await page.evaluate(() => window.daltrove.frame().draws);
       await page.waitForTimeout(1200);
-      const after = await page.evaluate(() => ({ draws: window.daltrove.frame().draws, said: window.daltrove.said().length }));
-      assert.ok(after.draws >= before.draws + 4, `the cursor did not blink: ${before.draws} then ${after.draws} pictures`);
-      assert.equal(after.said, before.said);
+      const after = await page.evaluate(() => window.daltrove.frame().draws);
+      assert.ok(after >= before + 4, `the cursor did not blink: ${before} then ${after} pictures`);
+    });
+
+    await t.test('a drag selects runs of text, with Ctrl a rectangle, and the browser copies them', async () => {
+      const box = await page.locator('#screen').boundingBox();  // twice the picture
+      const at = (column, row) => [box.x + (column * 9 + 4) * 2, box.y + (row * 16 + 8) * 2];
+      const rows = await page.evaluate(() => window.daltrove.text());
+      const cases = [
+        { what: 'one row', from: [14, 16], to: [18, 16], ctrl: false, text: rows[16].slice(14, 19) },
+        { what: 'runs over two rows', from: [14, 15], to: [18, 16], ctrl: false,
+          text: rows[15].slice(14).trimEnd() + '\n' + rows[16].slice(0, 19).trimEnd() },
+        { what: 'a rectangle', from: [14, 15], to: [18, 16], ctrl: true,
+          text: rows[15].slice(14, 19).trimEnd() + '\n' + rows[16].slice(14, 19).trimEnd() },
+      ];
+      for (const c of cases) {
+        await page.mouse.move(...at(...c.from));
+        if (c.ctrl) await page.keyboard.down('Control');
+        await page.mouse.down();
+        await page.mouse.move(...at(...c.to), { steps: 4 });
+        await page.mouse.up();
+        if (c.ctrl) await page.keyboard.up('Control');
+        await page.keyboard.press('Control+C');
+        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), c.text, c.what);
+      }
     });
 
     await t.test('a double-click selects 30.48, drawn inverted; the browser copies it and pastes 7.5', async () => {

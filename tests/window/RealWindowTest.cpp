@@ -161,6 +161,18 @@ struct Xvfb {
     SleepMs(300);
   }
 
+  // A drag with the first button from one point of the window to another.
+  void Drag(uint64_t window, int x0, int y0, int x1, int y1) {
+    std::string id = std::to_string(window);
+    RunForOutput({"xdotool", "mousemove", "--sync", "--window", id, std::to_string(x0),
+                  std::to_string(y0), "mousedown", "1", "mousemove", "--sync", "--window", id,
+                  std::to_string((x0 + x1) / 2), std::to_string((y0 + y1) / 2), "mousemove",
+                  "--sync", "--window", id, std::to_string(x1), std::to_string(y1), "mouseup",
+                  "1"},
+                 env);
+    SleepMs(300);
+  }
+
   // The clipboard's text, as another program reads it.
   std::string Clipboard() { return RunForOutput({"xclip", "-o", "-selection", "clipboard"}, env); }
   // Another program owns the clipboard with text (xclip stays to serve it).
@@ -254,6 +266,10 @@ TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
   xvfb.DoubleClick(window, (15 * 9 + 4) * 2, (16 * 16 + 8) * 2);
   keys({"ctrl+Insert"});
   EXPECT_EQ(xvfb.Clipboard(), "19.05") << "7.5 pasted and converted is 19.05 Centimetre(s)";
+  // A drag selects the run of cells it passes, past the number.
+  xvfb.Drag(window, (14 * 9 + 4) * 2, (16 * 16 + 8) * 2, (25 * 9 + 4) * 2, (16 * 16 + 8) * 2);
+  keys({"ctrl+shift+c"});
+  EXPECT_EQ(xvfb.Clipboard(), "19.05 Centim") << "a drag over columns 14 to 25 of the result";
 
   // The close button ends it as Esc on the bar does: status 0, its window gone first.
   x.CloseButton(window);
