@@ -532,7 +532,7 @@ describe('the page', () => {
     }
   });
 
-  test('?/B&keys gives the black-and-white scheme and the strip of keys, which its button hides', async () => {
+  test('?/B&keys gives the black-and-white scheme and the strip of keys, which its button hides and shows', async () => {
     const { page, errors } = await open('?/B&keys');
     await waitForRow(page, 10, 'Daltrove');
     assert.equal(await attr(page, 3, 8), TITLE_FRAME_MONO);
@@ -540,6 +540,9 @@ describe('the page', () => {
     await page.click('#keys');
     assert.equal(await page.evaluate(() => window.daltrove.strip()), false);
     assert.equal(await stripKey(page, 'Enter').isVisible(), false);
+    await page.click('#keys');
+    assert.equal(await stripKey(page, 'Enter').isVisible(), true, 'the button did not show the strip again');
+    await page.click('#keys');
     const coloured = await page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
