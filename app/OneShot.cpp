@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <new>
 
 #include "app/Catalogue.h"
@@ -330,8 +329,25 @@ std::vector<std::string> CatalogueLines() {
   return lines;
 }
 
+namespace {
+
+// One line of standard input without its '\n', as std::getline reads one; through stdio,
+// for the iostreams would bring the C++ locale machinery into the terminal's executable.
+bool ReadStandardLine(std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c; (c = std::getc(stdin)) != EOF;) {
+    any = true;
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+  return any;
+}
+
+}  // namespace
+
 OneShotIo StandardIo() {
-  return {[](std::string& line) { return static_cast<bool>(std::getline(std::cin, line)); },
+  return {ReadStandardLine,
           [](std::string_view line, std::string& reason) {
             errno = 0;
             bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
