@@ -2,6 +2,8 @@
 
 #include "platform/Display.h"
 
+#include <cstring>
+
 namespace daltrove {
 
 namespace {
@@ -37,9 +39,23 @@ bool CursorVisibleAt(uint64_t us, FrameClock clock) {
   return FrameOf(us, clock) / CursorBlinkFrames % 2 == 0;
 }
 
+// Every frame a host keeps is asked this: eight bytes (four cells) at a time, their bits
+// gathered with no branch, then the blink bit looked for in the attribute bytes.
 bool AnyCellBlinks(const uint8_t* cells, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    if (cells[2 * i + 1] & BlinkAttr) return true;
+  constexpr uint8_t AttributeBlink[8] = {0, BlinkAttr, 0, BlinkAttr, 0, BlinkAttr, 0, BlinkAttr};
+  uint64_t mask = 0;
+  std::memcpy(&mask, AttributeBlink, sizeof mask);
+  uint64_t gathered = 0;
+  size_t bytes = 2 * count;
+  size_t at = 0;
+  for (; at + sizeof gathered <= bytes; at += sizeof gathered) {
+    uint64_t word = 0;
+    std::memcpy(&word, cells + at, sizeof word);
+    gathered |= word;
+  }
+  if ((gathered & mask) != 0) return true;
+  for (; at < bytes; at += 2) {
+    if (cells[at + 1] & BlinkAttr) return true;
   }
   return false;
 }

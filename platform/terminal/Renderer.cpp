@@ -46,9 +46,20 @@ Renderer::Shown Renderer::Appearance(uint8_t ch, uint8_t attr, bool mono, bool b
   return {ch, NoInk, static_cast<uint16_t>(MonoBase + style)};
 }
 
+Utf8Glyphs Cp437Utf8Glyphs() {
+  Utf8Glyphs glyphs{};
+  for (size_t ch = 0; ch < glyphs.size(); ++ch) {
+    std::string text;
+    AppendUtf8(text, Cp437ToUnicode[ch]);
+    glyphs[ch].length = static_cast<uint8_t>(text.size());
+    std::memcpy(glyphs[ch].bytes, text.data(), text.size());
+  }
+  return glyphs;
+}
+
 void Renderer::AppendGlyph(std::string& out, uint8_t ch, Charset& charset) const {
   if (glyphs_ == GlyphEncoding::Utf8) {
-    AppendUtf8(out, Cp437ToUnicode[ch]);
+    out.append(utf8_[ch].bytes, utf8_[ch].length);
     return;
   }
   const SevenBitGlyph& glyph = Cp437SevenBit[ch];
@@ -110,65 +121,72 @@ std::string Renderer::Notice(const Frame& frame, int termColumns, int termRows) 
   return out;
 }
 
-std::string Renderer::Move(int fromColumn, int fromRow, int column, int row) const {
-  if (fromColumn == column && fromRow == row) return {};
+ShortSequence Renderer::Move(int fromColumn, int fromRow, int column, int row) const {
+  ShortSequence best;
+  if (fromColumn == column && fromRow == row) return best;
   int termRow = offsetRow_ + row + 1;  // 1-based, as the sequences count
   int termColumn = offsetColumn_ + column + 1;
   // A position, its parameters left out where they are 1.
-  std::string best = "\x1b[";
+  best += '\x1b';
+  best += '[';
   if (termRow > 1) AppendNumber(best, termRow);
   if (termColumn > 1) {
     best += ';';
     AppendNumber(best, termColumn);
   }
   best += 'H';
-  auto consider = [&best](const std::string& other) {
-    if (other.size() < best.size()) best = other;
-  };
   // Along the column, then along the row: relative where the cursor's place is known, else
   // (or where shorter) to the row and column given.
-  std::string vertical;
+  ShortSequence vertical;
   if (fromRow != row) {
     if (fromRow >= 0 && row > fromRow) {
-      AppendCsi(vertical, row - fromRow, 'B');                      // CUD
-      std::string feeds(static_cast<size_t>(row - fromRow), '\n');  // LF keeps the column
-      if (feeds.size() < vertical.size()) vertical = feeds;
+      AppendCsi(vertical, row - fromRow, 'B');  // CUD
+      if (static_cast<size_t>(row - fromRow) < vertical.size()) {
+        vertical = {};
+        vertical.Repeat('\n', row - fromRow);  // LF keeps the column
+      }
     } else if (fromRow >= 0) {
       AppendCsi(vertical, fromRow - row, 'A');  // CUU
     }
-    std::string to;
+    ShortSequence to;
     AppendCsi(to, termRow, 'd');  // VPA
     if (vertical.empty() || to.size() < vertical.size()) vertical = to;
   }
-  std::string horizontal;
+  ShortSequence horizontal;
   if (fromColumn != column) {
     if (fromColumn >= 0 && column > fromColumn) {
       AppendCsi(horizontal, column - fromColumn, 'C');  // CUF
     } else if (fromColumn >= 0) {
-      AppendCsi(horizontal, fromColumn - column, 'D');                    // CUB
-      std::string backs(static_cast<size_t>(fromColumn - column), '\b');  // BS each
-      if (backs.size() < horizontal.size()) horizontal = backs;
+      AppendCsi(horizontal, fromColumn - column, 'D');  // CUB
+      if (static_cast<size_t>(fromColumn - column) < horizontal.size()) {
+        horizontal = {};
+        horizontal.Repeat('\b', fromColumn - column);  // BS each
+      }
     }
-    std::string to = "\r";
+    ShortSequence to;
     if (termColumn > 1) {
-      to.clear();
       AppendCsi(to, termColumn, 'G');  // CHA
+    } else {
+      to += '\r';
     }
     if (horizontal.empty() || to.size() < horizontal.size()) horizontal = to;
   }
-  consider(vertical + horizontal);
+  if (vertical.size() + horizontal.size() < best.size()) {
+    best = vertical;
+    best += horizontal;
+  }
   // To the start of a row below or above.
   if (fromRow >= 0 && fromRow != row && termColumn == 1) {
-    std::string start;
+    ShortSequence start;
     AppendCsi(start, std::abs(row - fromRow), row > fromRow ? 'E' : 'F');  // CNL, CPL
-    consider(start);
+    if (start.size() < best.size()) best = start;
   }
   return best;
 }
 
 void Renderer::MoveTo(std::string& out, int column, int row, uint16_t style) {
   if (atRow_ == row && atColumn_ == column) return;
-  std::string move = Move(atColumn_, atRow_, column, row);
+  ShortSequence move = Move(atColumn_, atRow_, column, row);
   if (atRow_ == row && atColumn_ >= 0 && column > atColumn_ && column - atColumn_ <= BridgeCells) {
     // The cells between show what want_ holds already: written again, the pen they leave
     // is counted with the SGR the next cell needs after either way.
@@ -194,7 +212,7 @@ void Renderer::MoveTo(std::string& out, int column, int row, uint16_t style) {
       return;
     }
   }
-  out += move;
+  out += move.View();
   atColumn_ = column;
   atRow_ = row;
 }
@@ -297,7 +315,7 @@ void Renderer::PlaceCursor(std::string& out, const Frame& frame) {
   bool blank = !mono_ && (under.style & (BlankStyle | MonoBase)) == BlankStyle;
   if (blank && under.ink != (attr & 0x0F)) {
     // The blank written again with the foreground as well as the background.
-    out += Move(atColumn_, atRow_, frame.cursorColumn, frame.cursorRow);
+    out += Move(atColumn_, atRow_, frame.cursorColumn, frame.cursorRow).View();
     Shown inked{' ', NoInk, static_cast<uint16_t>((under.style & 0x70) | (attr & 0x0F))};
     AppendCell(out, inked, pen_);
     under.ink = InkOf(pen_.style);
@@ -306,7 +324,7 @@ void Renderer::PlaceCursor(std::string& out, const Frame& frame) {
     atRow_ = frame.cursorRow;
   }
   if (atColumn_ != frame.cursorColumn || atRow_ != frame.cursorRow) {
-    out += Move(atColumn_, atRow_, frame.cursorColumn, frame.cursorRow);
+    out += Move(atColumn_, atRow_, frame.cursorColumn, frame.cursorRow).View();
     atColumn_ = frame.cursorColumn;
     atRow_ = frame.cursorRow;
   }

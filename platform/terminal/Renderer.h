@@ -5,6 +5,7 @@
 // cursor. The glyphs go as UTF-8 or, where the terminal does not decode it, in 7-bit form.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/Display.h"
 #include "platform/Host.h"
+#include "platform/terminal/Csi.h"
 #include "platform/terminal/Rendition.h"
 
 namespace daltrove {
@@ -34,11 +36,24 @@ struct Encodings {
 // Gives G0 back to ASCII, for the restore of a terminal that got the 7-bit form.
 constexpr const char* AsciiSet = "\x1b(B";
 
+// A code page 437 glyph in UTF-8: at most three bytes, for every glyph is in the BMP.
+struct Utf8Glyph {
+  char bytes[3];
+  uint8_t length;
+};
+using Utf8Glyphs = std::array<Utf8Glyph, 256>;
+// Each code's glyph, for the renderer to copy as it writes each cell.
+Utf8Glyphs Cp437Utf8Glyphs();
+
 class Renderer {
  public:
   explicit Renderer(ColourTier tier, GlyphEncoding glyphs = GlyphEncoding::Utf8,
                     Encodings encodings = {})
-      : tier_(tier), rendition_(tier), glyphs_(glyphs), encodings_(encodings) {}
+      : tier_(tier),
+        rendition_(tier),
+        glyphs_(glyphs),
+        encodings_(encodings),
+        utf8_(Cp437Utf8Glyphs()) {}
 
   // The bytes that bring the terminal from what it shows to frame, with blinking cells
   // shown or not. A terminal one row shorter than the frame shows it from its second row
@@ -89,7 +104,7 @@ class Renderer {
   // move along the column (LF, CUU, CUD, VPA) and one along the row (CR, BS, CUB, CUF,
   // CHA); or to the start of a row below or above (CNL, CPL). A column or row of -1 is not
   // known.
-  std::string Move(int fromColumn, int fromRow, int column, int row) const;
+  ShortSequence Move(int fromColumn, int fromRow, int column, int row) const;
   // Moves the cursor to a cell of the row in want_, or rewrites the few cells between
   // where that is shorter; style is that of the first cell written there.
   void MoveTo(std::string& out, int column, int row, uint16_t style);
@@ -110,6 +125,7 @@ class Renderer {
   Rendition rendition_;  // the SGR of the tier
   GlyphEncoding glyphs_;
   Encodings encodings_;
+  Utf8Glyphs utf8_;           // each code's glyph in UTF-8
   bool valid_ = false;        // shown_ is what the terminal shows
   bool noticeShown_ = false;  // the terminal shows the too-small notice
   int termColumns_ = 0;       // the terminal size of the last Render

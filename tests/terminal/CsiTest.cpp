@@ -37,5 +37,24 @@ TEST(Csi, TheDefaultOfOneIsLeftOutAndTheLengthCounted) {
   }
 }
 
+TEST(Csi, AShortSequenceHoldsWhatAStringWouldUpToItsCapacity) {
+  for (int n : {1, 7, 80, 1000}) {
+    SCOPED_TRACE(n);
+    std::string text;
+    ShortSequence sequence;
+    AppendCsi(text, n, 'd');
+    AppendCsi(sequence, n, 'd');
+    sequence.Repeat('\b', 2);
+    EXPECT_EQ(sequence.View(), text + "\b\b");
+  }
+  ShortSequence full;
+  full.Repeat('\n', static_cast<int>(ShortSequence::Capacity) + 5);
+  EXPECT_EQ(full.View(), std::string(ShortSequence::Capacity, '\n'));
+  ShortSequence joined;
+  joined += 'a';
+  joined += full;
+  EXPECT_EQ(joined.size(), ShortSequence::Capacity);
+}
+
 }  // namespace
 }  // namespace daltrove
