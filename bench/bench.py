@@ -287,19 +287,12 @@ def strace_calls(path):
     return total
 
 
-def callgrind_instructions(path):
-    with open(path) as f:
-        for line in f:
-            if line.startswith(("summary:", "totals:")):
-                return int(line.split()[1])
-    return None
-
-
 TOOLS = {
     # A counting run: its command and the reading of its result file.
     "syscalls": (lambda out: ["strace", "-f", "-c", "-o", out], strace_calls, 0.1),
     "instructions": (lambda out: ["valgrind", "--tool=callgrind", "-q",
-                                  "--callgrind-out-file=" + out], callgrind_instructions, 0.3),
+                                  "--callgrind-out-file=" + out], window_keys.callgrind_total,
+                     0.3),
 }
 
 
