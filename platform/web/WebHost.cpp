@@ -190,6 +190,11 @@ void WebHost::Place() {
   placed_ = placement;
   page_place(placement.canvasWidth, placement.canvasHeight, placement.cssWidth, placement.cssHeight,
              placement.smooth);
+  // A canvas of a new size starts blank: the whole picture onto it.
+  if (screen_.Width() > 0) {
+    int whole[4] = {0, 0, screen_.Width(), screen_.Height()};
+    page_draw(screen_.Rgba().data(), screen_.Width(), screen_.Height(), whole, 1);
+  }
 }
 
 void WebHost::Show(BlinkPhase phase) {

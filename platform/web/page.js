@@ -254,7 +254,8 @@ mergeInto(LibraryManager.library, {
       if (Page.audio.state === 'suspended') Page.audio.resume();
     },
 
-    // Waits: setTimeout while at least 4 ms remain, then messages, which are not clamped.
+    // Waits: setTimeout, rounded up to whole milliseconds, while at least 4 ms remain; then
+    // messages, which are not clamped.
     tick: function() {
       var sleeper = Page.sleeper;
       if (!sleeper) return;
@@ -262,7 +263,7 @@ mergeInto(LibraryManager.library, {
       if (left <= 0) {
         Page.finish();
       } else if (left >= 4) {
-        sleeper.timer = setTimeout(Page.tick, left - 1);
+        sleeper.timer = setTimeout(Page.tick, Math.ceil(left));
       } else {
         Page.channel.port2.postMessage(0);
       }
@@ -352,7 +353,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // The picture's changed rectangles (x, y, w, h ints at rects) from the pixels in wasm
-  // memory, read in place, into the picture and from there onto the canvas.
+  // memory, read in place. A canvas of the picture's size takes them straight; a larger
+  // one takes them through the picture, all put there first: a put after a draw from it
+  // would copy the whole picture each time.
   page_draw__deps: ['$Page'],
   page_draw: function(rgba, width, height, rects, count) {
     var resized = Page.picture.width !== width || Page.picture.height !== height;
@@ -364,18 +367,25 @@ mergeInto(LibraryManager.library, {
                                width, height);
     var across = Page.canvas.width / width;
     var down = Page.canvas.height / height;
-    var whole = resized || across !== Math.floor(across) || down !== Math.floor(down);
-    for (var i = 0; i < count; ++i) {
-      var x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
-      var w = HEAP32[(rects >> 2) + 4 * i + 2], h = HEAP32[(rects >> 2) + 4 * i + 3];
-      Page.pictureContext.putImageData(pixels, 0, 0, x, y, w, h);
-      if (!whole) {
-        Page.context.imageSmoothingEnabled = false;
+    var direct = across === 1 && down === 1;
+    var whole = !direct && (resized || across !== Math.floor(across) || down !== Math.floor(down));
+    var target = direct ? Page.context : Page.pictureContext;
+    var at = rects >> 2;
+    for (var i = 0; i < 4 * count; i += 4) {
+      target.putImageData(pixels, 0, 0, HEAP32[at + i], HEAP32[at + i + 1], HEAP32[at + i + 2],
+                          HEAP32[at + i + 3]);
+    }
+    if (whole) {
+      Page.present();
+    } else if (!direct) {
+      Page.context.imageSmoothingEnabled = false;
+      for (var i = 0; i < 4 * count; i += 4) {
+        var x = HEAP32[at + i], y = HEAP32[at + i + 1], w = HEAP32[at + i + 2];
+        var h = HEAP32[at + i + 3];
         Page.context.drawImage(Page.picture, x, y, w, h, x * across, y * down, w * across,
                                h * down);
       }
     }
-    if (whole) Page.present();
     Page.lastDrawMs = performance.now();
     if (Page.state === 'starting') {
       Page.state = 'running';
@@ -387,10 +397,10 @@ mergeInto(LibraryManager.library, {
   // smooths it there or keeps every pixel sharp.
   page_place__deps: ['$Page'],
   page_place: function(canvasWidth, canvasHeight, cssWidth, cssHeight, smooth) {
+    // A new size clears the canvas; the program draws the whole picture again.
     if (Page.canvas.width !== canvasWidth || Page.canvas.height !== canvasHeight) {
       Page.canvas.width = canvasWidth;
       Page.canvas.height = canvasHeight;
-      Page.present();
     }
     Page.canvas.style.width = cssWidth + 'px';
     Page.canvas.style.height = cssHeight + 'px';
