@@ -51,7 +51,6 @@ mergeInto(LibraryManager.library, {
       Page.strip = document.getElementById('strip');
       Page.typing = document.getElementById('typing');
       Page.said = document.getElementById('said');
-      Page.head();
       Page.buildStrip();
       window.addEventListener('keydown', Page.keyDown, true);
       window.addEventListener('keyup', Page.keyUp, true);
@@ -78,10 +77,17 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('pointerdown', function(event) {
         if (event.pointerType === 'touch') _PageTouched();
       }, true);
-      if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) _PageTouched();
-      Page.fit();
       Page.canvas.focus();
       window.daltrove = Page.hook();
+      // A touch screen shows the strip, which needs the page's layout at once.
+      if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) _PageTouched();
+    },
+
+    // After the first picture, in the same task: the page's layout read for the space (the
+    // canvas is placed before the browser first paints it), and the icons and manifest.
+    drawn: function() {
+      Page.fit();
+      Page.head();
     },
 
     // The favicon and the manifest, as the program gives them: data URLs, so that the
@@ -390,6 +396,7 @@ mergeInto(LibraryManager.library, {
     if (Page.state === 'starting') {
       Page.state = 'running';
       Page.firstDrawMs = Page.lastDrawMs;
+      queueMicrotask(Page.drawn);
     }
   },
 
