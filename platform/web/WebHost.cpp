@@ -167,7 +167,11 @@ void WebHost::Read(uint64_t nowUs, bool waitingForKey) {
   if (!screen_.HasFrame() || !narrator_.Read(screen_.Kept(), nowUs, waitingForKey, announcement))
     return;
   std::string rows;
-  for (const std::string& row : narrator_.Rows()) rows += row + '\n';
+  rows.reserve(4 * static_cast<size_t>(screen_.Kept().columns + 1) * screen_.Kept().rows);
+  for (const std::string& row : narrator_.Rows()) {
+    rows.append(row);
+    rows.push_back('\n');
+  }
   page_read(rows.c_str(), announcement.c_str());
 }
 

@@ -19,10 +19,13 @@ mergeInto(LibraryManager.library, {
     strip: null,    // the strip of PC keys, shown on a touch screen or when asked for
     typing: null,   // the text input that a phone's keyboard types into
     rows: [],       // the screen's text, a line each, for assistive technology
+    lines: [],      // the texts they hold
     said: null,     // the polite live region
     saidTexts: [],  // what it said, for the test hook
     sleeper: null,  // the wait going on: its wakeUp and timer
     channel: null,  // for waits shorter than setTimeout's 4 ms
+    timers: 0,      // the wakes in a row that came from a timer
+    inTimer: false, // a timer's tick is running
     wakes: 0,       // waits ended, for the test hook
     firstDrawMs: 0, // when the first picture and the last went onto the canvas
     lastDrawMs: 0,
@@ -260,19 +263,27 @@ mergeInto(LibraryManager.library, {
       if (Page.audio.state === 'suspended') Page.audio.resume();
     },
 
-    // Waits: setTimeout, rounded up to whole milliseconds, while at least 4 ms remain; then
-    // messages, which are not clamped.
+    // Waits: setTimeout, rounded up to whole milliseconds; but for a wait under 4 ms after
+    // a run of timers, which the browser would stretch to 4 ms, messages, which it does not
+    // clamp, each a task of its own until the moment has come.
     tick: function() {
       var sleeper = Page.sleeper;
       if (!sleeper) return;
       var left = sleeper.deadline - performance.now();
       if (left <= 0) {
         Page.finish();
-      } else if (left >= 4) {
-        sleeper.timer = setTimeout(Page.tick, Math.ceil(left));
+      } else if (left >= 4 || Page.timers < 3) {
+        sleeper.timer = setTimeout(Page.timed, Math.ceil(left));
       } else {
         Page.channel.port2.postMessage(0);
       }
+    },
+
+    // A timer's tick, counted: the browser clamps timers set by a run of five.
+    timed: function() {
+      Page.inTimer = true;
+      Page.tick();
+      Page.inTimer = false;
     },
 
     finish: function() {
@@ -281,6 +292,7 @@ mergeInto(LibraryManager.library, {
       Page.sleeper = null;
       clearTimeout(sleeper.timer);
       Page.wakes++;
+      Page.timers = Page.inTimer ? Page.timers + 1 : 0;
       sleeper.wakeUp();
     },
 
@@ -431,10 +443,12 @@ mergeInto(LibraryManager.library, {
     while (Page.rows.length < lines.length) {
       Page.rows.push(text.appendChild(document.createElement('div')));
     }
+    // Only the rows whose text changed are written, against the texts kept here: the
+    // page's own text is neither read back nor set again.
     Page.rows.forEach(function(row, i) {
       var line = i < lines.length ? lines[i] : '';
-      if (row.textContent !== line) row.textContent = line;
-      row.hidden = i >= lines.length;
+      if (Page.lines[i] !== line) row.textContent = Page.lines[i] = line;
+      if (row.hidden !== (i >= lines.length)) row.hidden = i >= lines.length;
     });
     var said = UTF8ToString(announcement);
     if (!said) return;
