@@ -33,11 +33,13 @@ async function main(file) {
   const wasm = Buffer.from(found[1], 'base64');
   const packed = zlib.deflateSync(wasm, { level: 9 }).toString('base64');
   script = replaceOnce(script, found[0], '"' + RAW + '"');
-  // emcc's runtime takes the module from wasmBinary when it is set.
-  script = replaceOnce(script, 'var wasmBinary;', 'var wasmBinary=packedWasm;');
-  script = '(async function(){var packedWasm=new Uint8Array(await new Response((await fetch("' +
-           PACKED + packed + '")).body.pipeThrough(new DecompressionStream("deflate")))' +
-           '.arrayBuffer());' + script + '})()';
+  // The module compiled as it is inflated, off the page's thread, and handed to emcc's
+  // runtime in place of its own compile.
+  script = replaceOnce(script, 'module=new WebAssembly.Module(binary)', 'module=packedModule');
+  script = '(async function(){var packedModule=await WebAssembly.compileStreaming(new Response(' +
+           'new Response(Uint8Array.from(atob("' + PACKED + packed + '".split(",")[1]),function(c){' +
+           'return c.charCodeAt(0)})).body.pipeThrough(new DecompressionStream("deflate")),' +
+           '{headers:{"Content-Type":"application/wasm"}}));' + script + '})()';
   const result = await minify(script, {
     ecma: 2017,
     compress: { passes: 2 },
