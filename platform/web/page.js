@@ -40,7 +40,9 @@ mergeInto(LibraryManager.library, {
 
     init: function() {
       Page.canvas = document.getElementById('screen');
-      Page.context = Page.canvas.getContext('2d', {alpha: false});
+      // Desynchronized: the browser shows what is drawn without waiting for the page's
+      // next frame, so that a blinking cursor costs no frame of the whole page.
+      Page.context = Page.canvas.getContext('2d', {alpha: false, desynchronized: true});
       Page.picture = document.createElement('canvas');
       Page.picture.width = Page.canvas.width;
       Page.picture.height = Page.canvas.height;
@@ -263,16 +265,17 @@ mergeInto(LibraryManager.library, {
       if (Page.audio.state === 'suspended') Page.audio.resume();
     },
 
-    // Waits: setTimeout, rounded up to whole milliseconds; but for a wait under 4 ms after
-    // a run of timers, which the browser would stretch to 4 ms, messages, which it does not
-    // clamp, each a task of its own until the moment has come.
+    // Waits: setTimeout, rounded up to whole milliseconds; but for a wait under 2 ms, which
+    // a timer overruns by as much again (the steps of a sound effect), and one under 4 ms
+    // after a run of timers, which the browser would stretch to 4 ms, messages, which it
+    // does not clamp, each a task of its own until the moment has come.
     tick: function() {
       var sleeper = Page.sleeper;
       if (!sleeper) return;
       var left = sleeper.deadline - performance.now();
       if (left <= 0) {
         Page.finish();
-      } else if (left >= 4 || Page.timers < 3) {
+      } else if (left >= 4 || (left >= 2 && Page.timers < 3)) {
         sleeper.timer = setTimeout(Page.timed, Math.ceil(left));
       } else {
         Page.channel.port2.postMessage(0);
