@@ -27,8 +27,8 @@ const REPEAT = Number(args.repeat || 5);
 const IDLE_MS = 5000;
 const BUZZ_MS = 51 * 1.05;  // 51 steps of 1 ms, each after its 50 us tone change
 
-// The PC's cursor changes phase every 8 frames of 60 Hz.
-const CURSOR_PHASE_MS = 8 * 1000 / 60;
+// The PC's cursor changes phase every 8 frames of the VGA's 70 Hz text mode.
+const CURSOR_PHASE_MS = 8 * 14.26806;
 
 // The floor page: one picture of the screen's size at load and one at each key; with #blink
 // one at each phase of a cursor that blinks as the PC's does.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/CellSelection.h"
@@ -36,8 +37,9 @@ class PageScreen {
   // Brings the picture to the kept frame in phase; the rectangles of it that changed (the
   // whole picture after a change of size or mode), none when nothing did.
   const std::vector<PixelRect>& Draw(BlinkPhase phase);
-  // The picture in R, G, B, A bytes, and the phase it was drawn in.
-  const std::vector<uint8_t>& Rgba() const { return rgba_; }
+  // The picture in R, G, B, A bytes (4 x Width() x Height()), and the phase it was drawn
+  // in.
+  const uint8_t* Rgba() const { return reinterpret_cast<const uint8_t*>(rgba_.get()); }
   BlinkPhase Drawn() const { return drawn_; }
   int Width() const { return picture_.Get().width; }
   int Height() const { return picture_.Get().height; }
@@ -48,7 +50,8 @@ class PageScreen {
   BlinkPhase drawn_{true, true};           // the phase of the picture drawn last
   CellSelection selection_;                // drawn inverted over the picture
   DrawnPicture picture_;                   // that picture, in palette indices
-  std::vector<uint8_t> rgba_;              // and in R, G, B, A bytes for the canvas
+  std::unique_ptr<uint32_t[]> rgba_;       // and in R, G, B, A bytes for the canvas
+  size_t rgbaPixels_ = 0;                  // the pixels rgba_ holds
   uint32_t draws_ = 0;                     // pictures drawn so far
 };
 

@@ -55,8 +55,10 @@ bool Continues(const Frame& frame, int row, int column, uint8_t attr) {
 
 std::vector<std::string> ScreenRows(const Frame& frame) {
   std::vector<std::string> rows;
+  rows.reserve(static_cast<size_t>(frame.rows));
   for (int row = 0; row < frame.rows; ++row) {
     std::string line;
+    line.reserve(3 * static_cast<size_t>(frame.columns));  // UTF-8: up to 3 bytes a cell
     size_t kept = 0;
     for (int column = 0; column < frame.columns; ++column) {
       uint8_t code = CodeAt(frame, column, row);

@@ -167,7 +167,11 @@ void WebHost::Read(uint64_t nowUs, bool waitingForKey) {
   if (!screen_.HasFrame() || !narrator_.Read(screen_.Kept(), nowUs, waitingForKey, announcement))
     return;
   std::string rows;
-  for (const std::string& row : narrator_.Rows()) rows += row + '\n';
+  rows.reserve(4 * static_cast<size_t>(screen_.Kept().columns + 1) * screen_.Kept().rows);
+  for (const std::string& row : narrator_.Rows()) {
+    rows.append(row);
+    rows.push_back('\n');
+  }
   page_read(rows.c_str(), announcement.c_str());
 }
 
@@ -179,8 +183,10 @@ void WebHost::Resize(double spaceWidth, double spaceHeight, double ratio) {
   Place();
 }
 
-// Before the first picture, the size of the 80x25 text screen's.
+// Before the first picture, the size of the 80x25 text screen's. Nothing before the page
+// has given the space (after the first picture): the canvas keeps the page's own size.
 void WebHost::Place() {
+  if (openingRatio_ == 0) return;
   Frame text{nullptr, 80, 25, 3, false, 0, 0, 0, 0};
   Size picture{PictureWidth(text), PictureHeight(text, VgaFont())};
   if (screen_.Width() > 0) picture = {screen_.Width(), screen_.Height()};
@@ -190,6 +196,11 @@ void WebHost::Place() {
   placed_ = placement;
   page_place(placement.canvasWidth, placement.canvasHeight, placement.cssWidth, placement.cssHeight,
              placement.smooth);
+  // A canvas of a new size starts blank: the whole picture onto it.
+  if (screen_.Width() > 0) {
+    int whole[4] = {0, 0, screen_.Width(), screen_.Height()};
+    page_draw(screen_.Rgba(), screen_.Width(), screen_.Height(), whole, 1);
+  }
 }
 
 void WebHost::Show(BlinkPhase phase) {
@@ -206,8 +217,7 @@ void WebHost::Show(BlinkPhase phase) {
     rects[4 * i + 3] = changed[i].h;
   }
   if (count > 0) {
-    page_draw(screen_.Rgba().data(), screen_.Width(), screen_.Height(), rects,
-              static_cast<int>(count));
+    page_draw(screen_.Rgba(), screen_.Width(), screen_.Height(), rects, static_cast<int>(count));
   }
   shown_ = ShownInfoOf(screen_.Kept(), phase, screen_.Draws());
 }

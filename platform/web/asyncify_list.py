@@ -27,6 +27,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import zlib
 
 PAUSE = "page_wait"
 
@@ -183,14 +184,21 @@ class Module:
 
 
 def page_wasm(page, folder):
-    """The wasm module inside a SINGLE_FILE page, written into folder."""
+    """The wasm module inside a SINGLE_FILE page, written into folder: as emcc wrote it, or
+    deflated as pack_page.js packs it."""
     with open(page) as f:
-        found = re.findall(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", f.read())
-    if not found:
+        text = f.read()
+    found = re.findall(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", text)
+    packed = re.findall(r"data:application/zlib;base64,([A-Za-z0-9+/=]+)", text)
+    if found:
+        wasm = base64.b64decode(max(found, key=len))
+    elif packed:
+        wasm = zlib.decompress(base64.b64decode(max(packed, key=len)))
+    else:
         sys.exit("asyncify_list: %s holds no wasm module" % page)
     path = folder + "/page.wasm"
     with open(path, "wb") as f:
-        f.write(base64.b64decode(max(found, key=len)))
+        f.write(wasm)
     return path
 
 

@@ -19,10 +19,13 @@ mergeInto(LibraryManager.library, {
     strip: null,    // the strip of PC keys, shown on a touch screen or when asked for
     typing: null,   // the text input that a phone's keyboard types into
     rows: [],       // the screen's text, a line each, for assistive technology
+    lines: [],      // the texts they hold
     said: null,     // the polite live region
     saidTexts: [],  // what it said, for the test hook
     sleeper: null,  // the wait going on: its wakeUp and timer
     channel: null,  // for waits shorter than setTimeout's 4 ms
+    timers: 0,      // the wakes in a row that came from a timer
+    inTimer: false, // a timer's tick is running
     wakes: 0,       // waits ended, for the test hook
     firstDrawMs: 0, // when the first picture and the last went onto the canvas
     lastDrawMs: 0,
@@ -37,7 +40,9 @@ mergeInto(LibraryManager.library, {
 
     init: function() {
       Page.canvas = document.getElementById('screen');
-      Page.context = Page.canvas.getContext('2d', {alpha: false});
+      // Desynchronized: the browser shows what is drawn without waiting for the page's
+      // next frame, so that a blinking cursor costs no frame of the whole page.
+      Page.context = Page.canvas.getContext('2d', {alpha: false, desynchronized: true});
       Page.picture = document.createElement('canvas');
       Page.picture.width = Page.canvas.width;
       Page.picture.height = Page.canvas.height;
@@ -51,7 +56,6 @@ mergeInto(LibraryManager.library, {
       Page.strip = document.getElementById('strip');
       Page.typing = document.getElementById('typing');
       Page.said = document.getElementById('said');
-      Page.head();
       Page.buildStrip();
       window.addEventListener('keydown', Page.keyDown, true);
       window.addEventListener('keyup', Page.keyUp, true);
@@ -78,10 +82,17 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('pointerdown', function(event) {
         if (event.pointerType === 'touch') _PageTouched();
       }, true);
-      if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) _PageTouched();
-      Page.fit();
       Page.canvas.focus();
       window.daltrove = Page.hook();
+      // A touch screen shows the strip, which needs the page's layout at once.
+      if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) _PageTouched();
+    },
+
+    // After the first picture, in the same task: the page's layout read for the space (the
+    // canvas is placed before the browser first paints it), and the icons and manifest.
+    drawn: function() {
+      Page.fit();
+      Page.head();
     },
 
     // The favicon and the manifest, as the program gives them: data URLs, so that the
@@ -254,18 +265,28 @@ mergeInto(LibraryManager.library, {
       if (Page.audio.state === 'suspended') Page.audio.resume();
     },
 
-    // Waits: setTimeout while at least 4 ms remain, then messages, which are not clamped.
+    // Waits: setTimeout, rounded up to whole milliseconds; but for a wait under 2 ms, which
+    // a timer overruns by as much again (the steps of a sound effect), and one under 4 ms
+    // after a run of timers, which the browser would stretch to 4 ms, messages, which it
+    // does not clamp, each a task of its own until the moment has come.
     tick: function() {
       var sleeper = Page.sleeper;
       if (!sleeper) return;
       var left = sleeper.deadline - performance.now();
       if (left <= 0) {
         Page.finish();
-      } else if (left >= 4) {
-        sleeper.timer = setTimeout(Page.tick, left - 1);
+      } else if (left >= 4 || (left >= 2 && Page.timers < 3)) {
+        sleeper.timer = setTimeout(Page.timed, Math.ceil(left));
       } else {
         Page.channel.port2.postMessage(0);
       }
+    },
+
+    // A timer's tick, counted: the browser clamps timers set by a run of five.
+    timed: function() {
+      Page.inTimer = true;
+      Page.tick();
+      Page.inTimer = false;
     },
 
     finish: function() {
@@ -274,6 +295,7 @@ mergeInto(LibraryManager.library, {
       Page.sleeper = null;
       clearTimeout(sleeper.timer);
       Page.wakes++;
+      Page.timers = Page.inTimer ? Page.timers + 1 : 0;
       sleeper.wakeUp();
     },
 
@@ -352,7 +374,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // The picture's changed rectangles (x, y, w, h ints at rects) from the pixels in wasm
-  // memory, read in place, into the picture and from there onto the canvas.
+  // memory, read in place. A canvas of the picture's size takes them straight; a larger
+  // one takes them through the picture, all put there first: a put after a draw from it
+  // would copy the whole picture each time.
   page_draw__deps: ['$Page'],
   page_draw: function(rgba, width, height, rects, count) {
     var resized = Page.picture.width !== width || Page.picture.height !== height;
@@ -364,22 +388,30 @@ mergeInto(LibraryManager.library, {
                                width, height);
     var across = Page.canvas.width / width;
     var down = Page.canvas.height / height;
-    var whole = resized || across !== Math.floor(across) || down !== Math.floor(down);
-    for (var i = 0; i < count; ++i) {
-      var x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
-      var w = HEAP32[(rects >> 2) + 4 * i + 2], h = HEAP32[(rects >> 2) + 4 * i + 3];
-      Page.pictureContext.putImageData(pixels, 0, 0, x, y, w, h);
-      if (!whole) {
-        Page.context.imageSmoothingEnabled = false;
+    var direct = across === 1 && down === 1;
+    var whole = !direct && (resized || across !== Math.floor(across) || down !== Math.floor(down));
+    var target = direct ? Page.context : Page.pictureContext;
+    var at = rects >> 2;
+    for (var i = 0; i < 4 * count; i += 4) {
+      target.putImageData(pixels, 0, 0, HEAP32[at + i], HEAP32[at + i + 1], HEAP32[at + i + 2],
+                          HEAP32[at + i + 3]);
+    }
+    if (whole) {
+      Page.present();
+    } else if (!direct) {
+      Page.context.imageSmoothingEnabled = false;
+      for (var i = 0; i < 4 * count; i += 4) {
+        var x = HEAP32[at + i], y = HEAP32[at + i + 1], w = HEAP32[at + i + 2];
+        var h = HEAP32[at + i + 3];
         Page.context.drawImage(Page.picture, x, y, w, h, x * across, y * down, w * across,
                                h * down);
       }
     }
-    if (whole) Page.present();
     Page.lastDrawMs = performance.now();
     if (Page.state === 'starting') {
       Page.state = 'running';
       Page.firstDrawMs = Page.lastDrawMs;
+      queueMicrotask(Page.drawn);
     }
   },
 
@@ -387,10 +419,10 @@ mergeInto(LibraryManager.library, {
   // smooths it there or keeps every pixel sharp.
   page_place__deps: ['$Page'],
   page_place: function(canvasWidth, canvasHeight, cssWidth, cssHeight, smooth) {
+    // A new size clears the canvas; the program draws the whole picture again.
     if (Page.canvas.width !== canvasWidth || Page.canvas.height !== canvasHeight) {
       Page.canvas.width = canvasWidth;
       Page.canvas.height = canvasHeight;
-      Page.present();
     }
     Page.canvas.style.width = cssWidth + 'px';
     Page.canvas.style.height = cssHeight + 'px';
@@ -414,10 +446,12 @@ mergeInto(LibraryManager.library, {
     while (Page.rows.length < lines.length) {
       Page.rows.push(text.appendChild(document.createElement('div')));
     }
+    // Only the rows whose text changed are written, against the texts kept here: the
+    // page's own text is neither read back nor set again.
     Page.rows.forEach(function(row, i) {
       var line = i < lines.length ? lines[i] : '';
-      if (row.textContent !== line) row.textContent = line;
-      row.hidden = i >= lines.length;
+      if (Page.lines[i] !== line) row.textContent = Page.lines[i] = line;
+      if (row.hidden !== (i >= lines.length)) row.hidden = i >= lines.length;
     });
     var said = UTF8ToString(announcement);
     if (!said) return;

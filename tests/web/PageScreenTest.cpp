@@ -54,7 +54,7 @@ TEST(PageScreen, ThePictureIsOfTheFrameAsPresented) {
     std::vector<uint8_t> rgba(expected.pixels.size() * 4);
     ToRgba(expected, rgba.data());
     screen.Draw(phase);
-    EXPECT_EQ(screen.Rgba(), rgba);
+    EXPECT_EQ(std::vector<uint8_t>(screen.Rgba(), screen.Rgba() + rgba.size()), rgba);
     EXPECT_EQ(screen.Width(), 720);
     EXPECT_EQ(screen.Height(), 400);
     EXPECT_EQ(screen.Drawn().cursor, phase.cursor);

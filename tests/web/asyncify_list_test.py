@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -74,9 +75,10 @@ def virtual(type_name, arguments, index="(i32.load (i32.const 0))"):
 
 class Page:
     """A module written as a SINGLE_FILE page and its symbol map, in a folder of its own;
-    the table, from index 1, holds the functions named (by their text names)."""
+    the table, from index 1, holds the functions named (by their text names); packed: the
+    module deflated as pack_page.js writes it."""
 
-    def __init__(self, functions, table=()):
+    def __init__(self, functions, table=(), packed=False):
         self.folder = tempfile.mkdtemp()
         text = HEAD
         if table:
@@ -89,10 +91,16 @@ class Page:
             f.write(text + ")\n")
         subprocess.run([WASM_AS, source, "-o", wasm], check=True, capture_output=True)
         with open(wasm, "rb") as f:
-            data = base64.b64encode(f.read()).decode()
+            module = f.read()
         self.html = os.path.join(self.folder, "page.html")
         with open(self.html, "w") as f:
-            f.write('<script>var w="data:application/octet-stream;base64,%s"</script>' % data)
+            if packed:
+                f.write('<script>var w="data:application/octet-stream;base64,",p='
+                        '"data:application/zlib;base64,%s"</script>'
+                        % base64.b64encode(zlib.compress(module, 9)).decode())
+            else:
+                f.write('<script>var w="data:application/octet-stream;base64,%s"</script>'
+                        % base64.b64encode(module).decode())
         # The symbol map: the imports, then the functions, in their order.
         order = IMPORTS + ["asyncify_start_unwind"] + [f.name for f in functions]
         self.symbols = self.html + ".symbols"
@@ -174,7 +182,7 @@ class Waiting(unittest.TestCase):
 class Check(unittest.TestCase):
     """main calls Run, which calls Sleep, which waits; Draw waits for nothing."""
 
-    def page(self, instrumented):
+    def page(self, instrumented, packed=False):
         return Page([
             Function("main", "main", calls("run"), "", "main" in instrumented),
             Function("daltrove::Run()", "run", calls("sleep"), "",
@@ -182,20 +190,22 @@ class Check(unittest.TestCase):
             Function("daltrove::Sleep()", "sleep", waits(), "",
                      "daltrove::Sleep()" in instrumented),
             Function("daltrove::Draw()", "draw"),
-        ])
+        ], packed=packed)
 
     def test_the_functions_that_can_wait_all_instrumented_pass(self):
-        page = self.page({"main", "daltrove::Run()", "daltrove::Sleep()"})
-        try:
-            self.assertIsNone(page.check())
-        finally:
-            page.close()
+        for packed in (False, True):
+            with self.subTest(packed=packed):
+                page = self.page({"main", "daltrove::Run()", "daltrove::Sleep()"}, packed)
+                try:
+                    self.assertIsNone(page.check())
+                finally:
+                    page.close()
 
     def test_a_function_that_can_wait_left_out_fails_naming_it(self):
         every = {"main", "daltrove::Run()", "daltrove::Sleep()"}
-        for left_out in sorted(every):
-            with self.subTest(left_out):
-                page = self.page(every - {left_out})
+        for left_out, packed in [(f, p) for f in sorted(every) for p in (False, True)]:
+            with self.subTest(left_out=left_out, packed=packed):
+                page = self.page(every - {left_out}, packed)
                 try:
                     message = page.check()
                     self.assertIsNotNone(message)

@@ -1,0 +1,59 @@
+// Packs the page that emcc wrote, in place: the wasm module, a base64 string in the script,
+// deflated (zlib) and inflated again by the browser's DecompressionStream as the page
+// loads, then compiled as before; the script (emcc's runtime and page.js) minified by
+// terser, its local names shortened and its dead code dropped. The names the wasm and the
+// test hook reach are quoted keys and fields, which terser keeps.
+//
+//   node pack_page.js daltrove.html    (terser from NODE_PATH: Debian's node-terser)
+'use strict';
+const fs = require('fs');
+const zlib = require('zlib');
+const { minify } = require('terser');
+
+const RAW = 'data:application/octet-stream;base64,';
+const PACKED = 'data:application/zlib;base64,';
+
+// text with the one occurrence of from replaced; an error when there is not exactly one.
+function replaceOnce(text, from, to) {
+  const at = text.indexOf(from);
+  if (at < 0 || text.indexOf(from, at + 1) >= 0) {
+    throw new Error('the script does not hold exactly one ' + JSON.stringify(from));
+  }
+  return text.slice(0, at) + to + text.slice(at + from.length);
+}
+
+async function main(file) {
+  const html = fs.readFileSync(file, 'utf8');
+  const open = html.indexOf('<script>');
+  const close = html.lastIndexOf('</script>');
+  if (open < 0 || close < open) throw new Error(file + ': no <script> in the page');
+  let script = html.slice(open + '<script>'.length, close);
+  const found = new RegExp('"' + RAW + '([A-Za-z0-9+/=]+)"').exec(script);
+  if (!found) throw new Error(file + ': no wasm module in the script');
+  const wasm = Buffer.from(found[1], 'base64');
+  const packed = zlib.deflateSync(wasm, { level: 9 }).toString('base64');
+  script = replaceOnce(script, found[0], '"' + RAW + '"');
+  // The module compiled as it is inflated, off the page's thread, and handed to emcc's
+  // runtime in place of its own compile.
+  script = replaceOnce(script, 'module=new WebAssembly.Module(binary)', 'module=packedModule');
+  script = '(async function(){var packedModule=await WebAssembly.compileStreaming(new Response(' +
+           'new Response(Uint8Array.from(atob("' + PACKED + packed + '".split(",")[1]),function(c){' +
+           'return c.charCodeAt(0)})).body.pipeThrough(new DecompressionStream("deflate")),' +
+           '{headers:{"Content-Type":"application/wasm"}}));' + script + '})()';
+  const result = await minify(script, {
+    ecma: 2017,
+    compress: { passes: 2 },
+    mangle: true,
+    format: { comments: false },
+  });
+  if (result.code.includes('</script')) throw new Error('the minified script closes its tag');
+  const out = html.slice(0, open) + '<script>' + result.code + html.slice(close);
+  fs.writeFileSync(file, out);
+  console.log('pack_page: ' + html.length + ' bytes to ' + out.length + ' (the wasm ' +
+              wasm.length + ' bytes, deflated ' + (packed.length * 3 / 4 | 0) + ')');
+}
+
+main(process.argv[2]).catch((error) => {
+  console.error('pack_page: ' + error.message);
+  process.exit(1);
+});
