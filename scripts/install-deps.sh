@@ -11,7 +11,7 @@
 set -euo pipefail
 
 run=(cmake ninja-build g++ make console-data libsdl2-dev zlib1g-dev libpng-dev)
-web=("${run[@]}" emscripten googletest)
+web=("${run[@]}" emscripten googletest node-terser)
 format=(clang-format)
 test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang
       libclang-rt-14-dev tmux screen
