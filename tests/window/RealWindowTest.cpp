@@ -164,10 +164,28 @@ struct Xvfb {
   // A drag with the first button from one point of the window to another.
   void Drag(uint64_t window, int x0, int y0, int x1, int y1) {
     std::string id = std::to_string(window);
-    RunForOutput({"xdotool", "mousemove", "--sync", "--window", id, std::to_string(x0),
-                  std::to_string(y0), "mousedown", "1", "mousemove", "--sync", "--window", id,
-                  std::to_string((x0 + x1) / 2), std::to_string((y0 + y1) / 2), "mousemove",
-                  "--sync", "--window", id, std::to_string(x1), std::to_string(y1), "mouseup",
+    RunForOutput({"xdotool",
+                  "mousemove",
+                  "--sync",
+                  "--window",
+                  id,
+                  std::to_string(x0),
+                  std::to_string(y0),
+                  "mousedown",
+                  "1",
+                  "mousemove",
+                  "--sync",
+                  "--window",
+                  id,
+                  std::to_string((x0 + x1) / 2),
+                  std::to_string((y0 + y1) / 2),
+                  "mousemove",
+                  "--sync",
+                  "--window",
+                  id,
+                  std::to_string(x1),
+                  std::to_string(y1),
+                  "mouseup",
                   "1"},
                  env);
     SleepMs(300);
