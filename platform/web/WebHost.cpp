@@ -25,6 +25,7 @@ void page_address(int fragment, char* text, int size);
 void page_wait(double ms);
 void page_wake();
 void page_draw(const uint8_t* rgba, int width, int height, const int* rects, int count);
+void page_blink(double ms);
 void page_place(int canvasWidth, int canvasHeight, double cssWidth, double cssHeight, int smooth);
 void page_sound();
 double page_audio_us();
@@ -135,7 +136,7 @@ void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
     if (screen_.HasFrame() && screen_.PhaseChanged(now)) Show(screen_.PhaseAt(now));
     if (now >= realDeadlineUs || (wakeOnInput && delivered)) return;
     Read(now, wakeOnInput && realDeadlineUs == UINT64_MAX);
-    uint64_t wake = std::min({realDeadlineUs, screen_.NextChangeUs(now), narrator_.DueUs()});
+    uint64_t wake = std::min(realDeadlineUs, narrator_.DueUs());
     waitingForInput_ = wakeOnInput;
     waitingForKey_ = wakeOnInput && realDeadlineUs == UINT64_MAX;
     page_wait(wake == UINT64_MAX ? -1.0 : static_cast<double>(wake - now) / 1000.0);
@@ -220,6 +221,23 @@ void WebHost::Show(BlinkPhase phase) {
     page_draw(screen_.Rgba(), screen_.Width(), screen_.Height(), rects, static_cast<int>(count));
   }
   shown_ = ShownInfoOf(screen_.Kept(), phase, screen_.Draws());
+  ScheduleBlink();
+}
+
+void WebHost::ScheduleBlink() {
+  uint64_t now = clock_.Us();
+  uint64_t next = running_ ? screen_.NextChangeUs(now) : UINT64_MAX;
+  page_blink(next == UINT64_MAX ? -1.0 : static_cast<double>(next - std::min(next, now)) / 1000.0);
+}
+
+void WebHost::BlinkDue() {
+  if (!running_ || !screen_.HasFrame()) return;
+  uint64_t now = clock_.Us();
+  if (screen_.PhaseChanged(now)) {
+    Show(screen_.PhaseAt(now));
+  } else {
+    ScheduleBlink();  // the timer came early
+  }
 }
 
 void WebHost::ToneOn(uint32_t hz) {
@@ -393,6 +411,10 @@ EMSCRIPTEN_KEEPALIVE int PageKeyUp(const char* code, const char* name, int capsL
   using daltrove::host;
   return host &&
          host->KeyUp(daltrove::KeyOf(code, name, 0, capsLock, numLock, scrollLock, 0, 0, meta, 0));
+}
+
+EMSCRIPTEN_KEEPALIVE void PageBlink() {
+  if (daltrove::host) daltrove::host->BlinkDue();
 }
 
 EMSCRIPTEN_KEEPALIVE void PageTyped(int text) {

@@ -77,6 +77,9 @@ class WebHost final : public Host {
   // The space the page has for the picture, in CSS pixels, and devicePixelRatio: at the
   // start and whenever the window is resized or zoomed.
   void Resize(double spaceWidth, double spaceHeight, double ratio);
+  // The page's blink timer: the picture of the phase now, when it is not the one drawn.
+  // A blink is the page's alone: the program, waiting, is not woken for it.
+  void BlinkDue();
 
   // What the page shows, for its test hook: the cells, the cursor, the phase drawn.
   const ShownInfo& Shown() const { return shown_; }
@@ -84,11 +87,12 @@ class WebHost final : public Host {
   bool WaitingForKey() const;
 
  private:
-  // Waits until realDeadlineUs, or, when wakeOnInput, until input has gone in; redraws
-  // on blink changes.
+  // Waits until realDeadlineUs, or, when wakeOnInput, until input has gone in.
   void Pump(uint64_t realDeadlineUs, bool wakeOnInput);
   bool Deliver();
+  // Draws the kept frame in phase and sets the page's blink timer for its next change.
   void Show(BlinkPhase phase);
+  void ScheduleBlink();
   // Tells the page the canvas's size and its size on the page, when they change.
   void Place();
   void Tone(double hz);

@@ -26,7 +26,8 @@ mergeInto(LibraryManager.library, {
     channel: null,  // for waits shorter than setTimeout's 4 ms
     timers: 0,      // the wakes in a row that came from a timer
     inTimer: false, // a timer's tick is running
-    wakes: 0,       // waits ended, for the test hook
+    wakes: 0,       // waits ended and blink ticks, for the test hook
+    blinkTimer: 0,  // the blink timer set, 0 when none
     firstDrawMs: 0, // when the first picture and the last went onto the canvas
     lastDrawMs: 0,
     sound: false,   // the program plays sound: start the audio at the first gesture
@@ -289,6 +290,14 @@ mergeInto(LibraryManager.library, {
       Page.inTimer = false;
     },
 
+    // The blink timer's tick: the host draws the phase now (and sets the next) with the
+    // program left asleep.
+    blink: function() {
+      Page.blinkTimer = 0;
+      Page.wakes++;
+      _PageBlink();
+    },
+
     finish: function() {
       var sleeper = Page.sleeper;
       if (!sleeper) return;
@@ -365,6 +374,13 @@ mergeInto(LibraryManager.library, {
       Page.sleeper = {wakeUp: wakeUp, deadline: performance.now() + ms, timer: 0};
       if (ms >= 0) Page.tick();
     });
+  },
+
+  // The host's next blink change in ms, none when ms < 0, on the page's own timer.
+  page_blink__deps: ['$Page'],
+  page_blink: function(ms) {
+    clearTimeout(Page.blinkTimer);
+    Page.blinkTimer = ms < 0 ? 0 : setTimeout(Page.blink, Math.ceil(ms));
   },
 
   // Called from the program: the wake-up comes after it has returned to the page.
