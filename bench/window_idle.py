@@ -18,12 +18,11 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
 
-from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
+from programfacts import CURSOR_PHASE_S, PAST_TITLE_GUARD_S  # noqa: E402
 from ptydriver import process_cpu  # noqa: E402
 
 IDLE_S = 10.0
 SETTLE_S = 0.5
-CURSOR_CHANGE_S = 8 / 60.0  # the PC's cursor changes phase every 8 frames
 
 
 class Xvfb:
@@ -125,7 +124,7 @@ def rows(res):
                     ratio(o["percent"], p["percent"])))
         out.append(("idle wake-ups over %.0f s, %s (xterm: %s)" % (IDLE_S, place, label),
                     "%d" % o["wakeups"], "%d" % p["wakeups"], ratio(o["wakeups"], p["wakeups"])))
-    changes = res["ours"]["field"]["seconds"] / CURSOR_CHANGE_S
+    changes = res["ours"]["field"]["seconds"] / CURSOR_PHASE_S
     o = res["ours"]["field"]["wakeups"]
     out.append(("  field: wake-ups per cursor phase change (%.0f changes)" % changes,
                 "%.2f" % (o / changes), "—", "—"))

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace daltrove {
 
@@ -118,10 +119,16 @@ std::vector<CellRect> GroupCells(const std::vector<uint8_t>& marked, int columns
 void DrawnPicture::Mark(const Frame& frame, BlinkPhase phase, const CellSelection& selection) {
   size_t count = static_cast<size_t>(frame.columns) * frame.rows;
   marked_.assign(count, 0);
-  for (size_t i = 0; i < count; ++i) {
-    uint8_t attr = frame.cells[2 * i + 1];
-    marked_[i] = frame.cells[2 * i] != cells_[2 * i] || attr != cells_[2 * i + 1] ||
-                 (phase.text != phase_.text && (attr & BlinkAttr) != 0);
+  bool blinkTurned = phase.text != phase_.text;
+  size_t rowBytes = 2 * static_cast<size_t>(frame.columns);
+  for (size_t start = 0; start < 2 * count; start += rowBytes) {
+    // A row whose bytes are those drawn needs a look only when its blinking cells turned.
+    if (!blinkTurned && std::memcmp(frame.cells + start, &cells_[start], rowBytes) == 0) continue;
+    for (size_t i = start / 2; i < (start + rowBytes) / 2; ++i) {
+      uint8_t attr = frame.cells[2 * i + 1];
+      marked_[i] = frame.cells[2 * i] != cells_[2 * i] || attr != cells_[2 * i + 1] ||
+                   (blinkTurned && (attr & BlinkAttr) != 0);
+    }
   }
   if (!SameCursor(frame, frame_) || phase.cursor != phase_.cursor) {
     int before = CursorCell(frame_, phase_);

@@ -4,6 +4,10 @@
 
 #include "platform/Rasteriser.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "platform/Display.h"
 
 namespace daltrove {
@@ -29,6 +33,23 @@ CellLook LookOf(uint8_t attr, bool mono, bool blinkShown) {
   if (look.reverse) return {0, MonoNormal, false, shown};
   return {look.bright ? MonoBright : MonoNormal, 0, look.underline && shown, shown};
 }
+
+// The first eight dots of a glyph line (bit 7 the first) as eight bytes, 0xFF where a dot
+// is, the first dot in the first byte: a line of an 80-column cell is drawn in one store.
+constexpr std::array<uint64_t, 256> DotMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (unsigned dots = 0; dots < 256; ++dots) {
+    for (unsigned i = 0; i < 8; ++i) {
+      if ((dots >> (7 - i)) & 1) {
+        unsigned byte = std::endian::native == std::endian::little ? i : 7 - i;
+        masks[dots] |= uint64_t{0xFF} << (8 * byte);
+      }
+    }
+  }
+  return masks;
+}();
+
+constexpr uint64_t EachByte = 0x0101010101010101;
 
 bool IsLineDrawing(uint8_t ch) {
   return ch >= 0xC0 && ch <= 0xDF;
@@ -93,9 +114,16 @@ void RasteriseCells(const Frame& frame, const Font& font, BlinkPhase phase, cons
         uint8_t* out =
             &picture.pixels[(static_cast<size_t>(row) * font.height + line) * picture.width +
                             static_cast<size_t>(column) * CellDots * widen];
-        for (int dot = 0; dot < CellDots; ++dot) {
-          uint8_t colour = (dots >> (CellDots - 1 - dot)) & 1 ? foreground : look.background;
-          for (int w = 0; w < widen; ++w) *out++ = colour;
+        const uint8_t colour[2] = {look.background, foreground};
+        if (widen == 1) {
+          uint64_t mask = DotMasks[dots >> 1];
+          uint64_t eight = (EachByte * foreground & mask) | (EachByte * look.background & ~mask);
+          std::memcpy(out, &eight, sizeof eight);
+          out[8] = colour[dots & 1];
+        } else {
+          for (int dot = 0; dot < CellDots; ++dot) {
+            out[2 * dot] = out[2 * dot + 1] = colour[(dots >> (CellDots - 1 - dot)) & 1];
+          }
         }
       }
     }

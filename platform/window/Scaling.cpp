@@ -162,24 +162,38 @@ void DrawPicture(const Picture& picture, const PixelRect& part, const Layout& la
     DrawFiltered(picture, layout, colours, target, x0, y0, x1, y1);
     return;
   }
-  // Each picture row once into a row of window pixels, then copied to every window row
-  // of its block.
+  // Each picture row drawn once, into the first window row of its block, and that copied
+  // to the block's other rows; along the row, each picture pixel's value once for its block.
   int bytes = target.bytesPerPixel;
-  std::vector<uint8_t> line(static_cast<size_t>(x1 - x0) * bytes);
+  size_t span = static_cast<size_t>(x1 - x0) * bytes;
   for (int y = y0; y < y1;) {
     int pictureY = (y - layout.y) / layout.prescaleY;
     const uint8_t* source = &picture.pixels[static_cast<size_t>(pictureY) * picture.width];
-    uint8_t* at = line.data();
-    for (int x = x0; x < x1;) {
-      int pictureX = (x - layout.x) / layout.prescaleX;
-      uint32_t value = colours[source[pictureX] & 0x0F];
-      int blockEnd = std::min(x1, layout.x + (pictureX + 1) * layout.prescaleX);
-      for (; x < blockEnd; ++x, at += bytes) PutPixel(at, value, bytes);
+    uint8_t* first = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch +
+                     static_cast<std::ptrdiff_t>(x0) * bytes;
+    int pictureX = (x0 - layout.x) / layout.prescaleX;
+    if (bytes == 4 && layout.prescaleX == 1) {
+      // The common case, a dot a pixel: a lookup and a store each.
+      for (int i = 0; i < x1 - x0; ++i) {
+        uint32_t value = colours[source[pictureX + i] & 0x0F];
+        std::memcpy(first + 4 * static_cast<std::ptrdiff_t>(i), &value, 4);
+      }
+    } else {
+      uint8_t* at = first;
+      // The first block may start inside the part's left edge; the others are whole.
+      int run = layout.x + (pictureX + 1) * layout.prescaleX - x0;
+      for (int x = x0; x < x1; ++pictureX, run = layout.prescaleX) {
+        uint32_t value = colours[source[pictureX] & 0x0F];
+        int count = std::min(run, x1 - x);
+        for (int i = 0; i < count; ++i, at += bytes) PutPixel(at, value, bytes);
+        x += count;
+      }
     }
     int rowsEnd = std::min(y1, layout.y + (pictureY + 1) * layout.prescaleY);
-    for (; y < rowsEnd; ++y) {
-      uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-      std::memcpy(row + static_cast<std::ptrdiff_t>(x0) * bytes, line.data(), line.size());
+    for (++y; y < rowsEnd; ++y) {
+      std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch +
+                      static_cast<std::ptrdiff_t>(x0) * bytes,
+                  first, span);
     }
   }
 }
