@@ -161,33 +161,19 @@ struct Xvfb {
     SleepMs(300);
   }
 
-  // A drag with the first button from one point of the window to another.
+  // A drag with the first button from one point of the window to another, by its middle.
   void Drag(uint64_t window, int x0, int y0, int x1, int y1) {
-    std::string id = std::to_string(window);
-    RunForOutput({"xdotool",
-                  "mousemove",
-                  "--sync",
-                  "--window",
-                  id,
-                  std::to_string(x0),
-                  std::to_string(y0),
-                  "mousedown",
-                  "1",
-                  "mousemove",
-                  "--sync",
-                  "--window",
-                  id,
-                  std::to_string((x0 + x1) / 2),
-                  std::to_string((y0 + y1) / 2),
-                  "mousemove",
-                  "--sync",
-                  "--window",
-                  id,
-                  std::to_string(x1),
-                  std::to_string(y1),
-                  "mouseup",
-                  "1"},
-                 env);
+    std::vector<std::string> argv = {"xdotool"};
+    auto moveTo = [&](int x, int y) {
+      argv.insert(argv.end(), {"mousemove", "--sync", "--window", std::to_string(window),
+                               std::to_string(x), std::to_string(y)});
+    };
+    moveTo(x0, y0);
+    argv.insert(argv.end(), {"mousedown", "1"});
+    moveTo((x0 + x1) / 2, (y0 + y1) / 2);
+    moveTo(x1, y1);
+    argv.insert(argv.end(), {"mouseup", "1"});
+    RunForOutput(argv, env);
     SleepMs(300);
   }
 
