@@ -91,15 +91,17 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('pointerdown', function(event) {
         if (event.pointerType === 'touch') _PageTouched();
       }, true);
-      Page.canvas.focus();
       window.daltrove = Page.hook();
       // A touch screen shows the strip, which needs the page's layout at once.
       if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) _PageTouched();
     },
 
-    // After the first picture, in the same task: the page's layout read for the space (the
-    // canvas is placed before the browser first paints it), and the icons and manifest.
+    // After the first picture, in the same task: the focus on the canvas and the page's
+    // layout read for the space (the canvas is placed before the browser first paints it),
+    // and the icons and manifest. Both need the page's layout, which the first picture
+    // does not wait for.
     drawn: function() {
+      Page.canvas.focus();
       Page.fit();
       Page.head();
     },
