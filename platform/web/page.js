@@ -10,13 +10,15 @@ mergeInto(LibraryManager.library, {
   $Page: {
     canvas: null,
     context: null,
-    picture: null,  // the program's picture at its own size, drawn onto the canvas
+    picture: null,  // the program's picture at its own size, drawn onto a larger canvas:
+                    // made when first needed
     pictureContext: null,
     line: null,
     hint: '',
     codeBuffer: 0,  // the key's code, handed to the program
     nameBuffer: 0,  // and its name (KeyboardEvent.key)
-    strip: null,    // the strip of PC keys, shown on a touch screen or when asked for
+    strip: null,    // the strip of PC keys, shown on a touch screen or when asked for:
+    stripBuilt: false, // its buttons made when it first shows
     typing: null,   // the text input that a phone's keyboard types into
     rows: [],       // the screen's text, a line each, for assistive technology
     text: null,     // the element that holds them
@@ -44,16 +46,13 @@ mergeInto(LibraryManager.library, {
     level: 0,       // the gain's level as set last on the audio timeline
     shown: null,    // the byte offsets of the program's record of what it shows, by name
     space: null,    // the space last handed to the program for the picture
+    pixels: null,   // an ImageData over the program's pixels in wasm memory
 
     init: function() {
       Page.canvas = document.getElementById('screen');
       // Desynchronized: the browser shows what is drawn without waiting for the page's
       // next frame, so that a blinking cursor costs no frame of the whole page.
       Page.context = Page.canvas.getContext('2d', {alpha: false, desynchronized: true});
-      Page.picture = document.createElement('canvas');
-      Page.picture.width = Page.canvas.width;
-      Page.picture.height = Page.canvas.height;
-      Page.pictureContext = Page.picture.getContext('2d', {alpha: false});
       Page.line = document.getElementById('hint');
       Page.hint = Page.line.textContent;
       Page.codeBuffer = _malloc(64);
@@ -65,7 +64,6 @@ mergeInto(LibraryManager.library, {
       Page.said = document.getElementById('said');
       Page.text = document.getElementById('text');
       Page.toneLog = new Float64Array(3 * 4096);
-      Page.buildStrip();
       window.addEventListener('keydown', Page.keyDown, true);
       window.addEventListener('keyup', Page.keyUp, true);
       window.addEventListener('blur', function() { _PageBlur(); });
@@ -134,6 +132,8 @@ mergeInto(LibraryManager.library, {
     // brings up the phone's own keyboard. A press keeps the focus where it is, so that the
     // phone's keyboard stays up.
     buildStrip: function() {
+      if (Page.stripBuilt) return;
+      Page.stripBuilt = true;
       var keep = function(event) { event.preventDefault(); };
       var add = function(name, face, press) {
         var button = document.createElement('button');
@@ -425,16 +425,26 @@ mergeInto(LibraryManager.library, {
   // would copy the whole picture each time.
   page_draw__deps: ['$Page'],
   page_draw: function(rgba, width, height, rects, count) {
-    var resized = Page.picture.width !== width || Page.picture.height !== height;
+    var direct = Page.canvas.width === width && Page.canvas.height === height;
+    if (!direct && !Page.picture) {
+      Page.picture = document.createElement('canvas');
+      Page.picture.width = Page.picture.height = 0;
+      Page.pictureContext = Page.picture.getContext('2d', {alpha: false});
+    }
+    var resized = !direct && (Page.picture.width !== width || Page.picture.height !== height);
     if (resized) {
       Page.picture.width = width;
       Page.picture.height = height;
     }
-    var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                               width, height);
+    // The view of the pixels is kept while they stay where they are.
+    var pixels = Page.pixels;
+    if (!pixels || pixels.width !== width || pixels.height !== height ||
+        pixels.data.buffer !== HEAPU8.buffer || pixels.data.byteOffset !== rgba) {
+      pixels = Page.pixels = new ImageData(
+          new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    }
     var across = Page.canvas.width / width;
     var down = Page.canvas.height / height;
-    var direct = across === 1 && down === 1;
     var whole = !direct && (resized || across !== Math.floor(across) || down !== Math.floor(down));
     var target = direct ? Page.context : Page.pictureContext;
     var at = rects >> 2;
@@ -477,6 +487,7 @@ mergeInto(LibraryManager.library, {
 
   page_strip__deps: ['$Page'],
   page_strip: function(shown) {
+    if (shown) Page.buildStrip();
     Page.strip.hidden = !shown;
     document.getElementById('keys').setAttribute('aria-pressed', shown ? 'true' : 'false');
     Page.fit();
