@@ -53,21 +53,36 @@ bool Continues(const Frame& frame, int row, int column, uint8_t attr) {
 
 }  // namespace
 
+namespace {
+
+// A row's characters as UTF-8, without trailing blanks.
+std::string RowText(const Frame& frame, int row) {
+  std::string line;
+  line.reserve(3 * static_cast<size_t>(frame.columns));  // UTF-8: up to 3 bytes a cell
+  size_t kept = 0;
+  for (int column = 0; column < frame.columns; ++column) {
+    uint8_t code = CodeAt(frame, column, row);
+    AppendUtf8(line, IsBlank(code) ? U' ' : Cp437ToUnicode[code]);
+    if (!IsBlank(code)) kept = line.size();
+  }
+  line.resize(kept);
+  return line;
+}
+
+// Whether a row's characters are the same in both frames, of the same size.
+bool SameCodes(const Frame& before, const Frame& after, int row) {
+  for (int column = 0; column < after.columns; ++column) {
+    if (CodeAt(before, column, row) != CodeAt(after, column, row)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::string> ScreenRows(const Frame& frame) {
   std::vector<std::string> rows;
   rows.reserve(static_cast<size_t>(frame.rows));
-  for (int row = 0; row < frame.rows; ++row) {
-    std::string line;
-    line.reserve(3 * static_cast<size_t>(frame.columns));  // UTF-8: up to 3 bytes a cell
-    size_t kept = 0;
-    for (int column = 0; column < frame.columns; ++column) {
-      uint8_t code = CodeAt(frame, column, row);
-      AppendUtf8(line, IsBlank(code) ? U' ' : Cp437ToUnicode[code]);
-      if (!IsBlank(code)) kept = line.size();
-    }
-    line.resize(kept);
-    rows.push_back(line);
-  }
+  for (int row = 0; row < frame.rows; ++row) rows.push_back(RowText(frame, row));
   return rows;
 }
 
@@ -115,11 +130,19 @@ bool Narrator::Read(const Frame& frame, uint64_t nowUs, bool waitingForKey,
   if (!due_ || (!waitingForKey && nowUs < DueUs())) return false;
   due_ = false;
   announcement = Announcement(frame_, frame);
+  // Only the rows whose characters changed are made again.
+  if (frame_.cells != nullptr && frame_.columns == frame.columns && frame_.rows == frame.rows &&
+      rows_.size() == static_cast<size_t>(frame.rows)) {
+    for (int row = 0; row < frame.rows; ++row) {
+      if (!SameCodes(frame_, frame, row)) rows_[static_cast<size_t>(row)] = RowText(frame, row);
+    }
+  } else {
+    rows_ = ScreenRows(frame);
+  }
   size_t bytes = 2 * static_cast<size_t>(frame.columns) * static_cast<size_t>(frame.rows);
   cells_.assign(frame.cells, frame.cells + bytes);
   frame_ = frame;
   frame_.cells = cells_.data();
-  rows_ = ScreenRows(frame);
   return true;
 }
 

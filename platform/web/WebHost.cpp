@@ -29,11 +29,13 @@ void page_blink(double ms);
 void page_place(int canvasWidth, int canvasHeight, double cssWidth, double cssHeight, int smooth);
 void page_sound();
 double page_audio_us();
-void page_tone(double hz, double atAudioUs);
 void page_running();
 void page_ended(int status, int faulted);
 void page_strip(int shown);
-void page_read(const char* rows, const char* announcement);
+void page_row(int row, const char* text);
+void page_rows(int count);
+void page_say(const char* text);
+void page_tones(const double* changes, int count);
 }
 
 namespace daltrove {
@@ -101,6 +103,7 @@ void WebHost::AwaitRestart() {
   restart_ = false;
   while (!restart_) {
     waitingForInput_ = true;
+    SendTones();
     page_wait(-1);
   }
   waitingForInput_ = false;
@@ -139,6 +142,7 @@ void WebHost::Pump(uint64_t realDeadlineUs, bool wakeOnInput) {
     uint64_t wake = std::min(realDeadlineUs, narrator_.DueUs());
     waitingForInput_ = wakeOnInput;
     waitingForKey_ = wakeOnInput && realDeadlineUs == UINT64_MAX;
+    SendTones();
     page_wait(wake == UINT64_MAX ? -1.0 : static_cast<double>(wake - now) / 1000.0);
     waitingForInput_ = false;
     waitingForKey_ = false;
@@ -162,18 +166,22 @@ void WebHost::Present(const Frame& frame) {
   narrator_.Presented(clock_.Us());
 }
 
-// The rows go to the page as one text, a line each.
+// The rows that changed since the page was given them last go to it, each alone; then
+// the number of rows, when that changed, and the announcement.
 void WebHost::Read(uint64_t nowUs, bool waitingForKey) {
   std::string announcement;
   if (!screen_.HasFrame() || !narrator_.Read(screen_.Kept(), nowUs, waitingForKey, announcement))
     return;
-  std::string rows;
-  rows.reserve(4 * static_cast<size_t>(screen_.Kept().columns + 1) * screen_.Kept().rows);
-  for (const std::string& row : narrator_.Rows()) {
-    rows.append(row);
-    rows.push_back('\n');
+  const std::vector<std::string>& rows = narrator_.Rows();
+  size_t had = readRows_.size();
+  readRows_.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i < had && readRows_[i] == rows[i]) continue;
+    readRows_[i] = rows[i];
+    page_row(static_cast<int>(i), rows[i].c_str());
   }
-  page_read(rows.c_str(), announcement.c_str());
+  if (rows.size() != had) page_rows(static_cast<int>(rows.size()));
+  if (!announcement.empty()) page_say(announcement.c_str());
 }
 
 void WebHost::Resize(double spaceWidth, double spaceHeight, double ratio) {
@@ -256,16 +264,27 @@ void WebHost::ToneOff() {
   toneOn_ = false;
 }
 
-// Places the change on the audio timeline, as the native speaker does; before the browser
-// has started the audio the change is only noted.
+// Places the change on the audio timeline, as the native speaker does, and keeps it for
+// the page; before the browser has started the audio the change is only noted. The audio
+// clock is read once for the changes made between two waits, microseconds apart.
 void WebHost::Tone(double hz) {
-  double audioUs = page_audio_us();
-  if (audioUs < 0) {
-    page_tone(hz, -1);
-    return;
+  if (toneCount_ == MaxTones) SendTones();
+  if (toneCount_ == 0) audioUs_ = page_audio_us();
+  double at = -1;
+  if (audioUs_ >= 0) {
+    at = static_cast<double>(
+        schedule_.Place(NowUs(), static_cast<uint64_t>(audioUs_), hz > 0 && !toneOn_));
   }
-  uint64_t at = schedule_.Place(NowUs(), static_cast<uint64_t>(audioUs), hz > 0 && !toneOn_);
-  page_tone(hz, static_cast<double>(at));
+  tones_[2 * toneCount_] = hz;
+  tones_[2 * toneCount_ + 1] = at;
+  ++toneCount_;
+}
+
+// The tone changes kept go to the page in one call, before the program waits.
+void WebHost::SendTones() {
+  if (toneCount_ == 0) return;
+  page_tones(tones_, toneCount_);
+  toneCount_ = 0;
 }
 
 void WebHost::End(const Frame& frame, const Ending& ending) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/CellSelection.h"
 #include "platform/CostDebt.h"
@@ -96,6 +97,7 @@ class WebHost final : public Host {
   // Tells the page the canvas's size and its size on the page, when they change.
   void Place();
   void Tone(double hz);
+  void SendTones();
   void InputCame();
   void ShowStrip(bool shown);
   // The screen read out, when it is due or the program waits for a key.
@@ -126,6 +128,12 @@ class WebHost final : public Host {
   CellSelection selection_;  // the cells the pointer selected
   bool dragging_ = false;    // the button went down on the canvas and is held
   std::string copied_;       // the selection's text, for the page to copy
+
+  std::vector<std::string> readRows_;  // the rows as the page was given them last
+  static constexpr int MaxTones = 128;
+  double tones_[2 * MaxTones] = {};  // tone changes not yet sent: hz and audio time in us
+  int toneCount_ = 0;
+  double audioUs_ = -1;  // the audio clock as read for them, below 0 before audio starts
 };
 
 }  // namespace daltrove

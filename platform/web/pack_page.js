@@ -1,6 +1,6 @@
-// Packs the page that emcc wrote, in place: the wasm module, a base64 string in the script,
-// deflated (zlib) and inflated again by the browser's DecompressionStream as the page
-// loads, then compiled as before; the script (emcc's runtime and page.js) minified by
+// Packs the page that emcc wrote, in place: the wasm module, a base64 string in a first
+// small script of its own, deflated (zlib) and inflated again by the browser's
+// DecompressionStream as the page loads, and compiled while the rest is parsed; the script (emcc's runtime and page.js) minified by
 // terser, its local names shortened and its dead code dropped. The names the wasm and the
 // test hook reach are quoted keys and fields, which terser keeps.
 //
@@ -11,6 +11,7 @@ const zlib = require('zlib');
 const { minify } = require('terser');
 
 const RAW = 'data:application/octet-stream;base64,';
+// The packed module keeps a data URL's head, which names what it holds.
 const PACKED = 'data:application/zlib;base64,';
 
 // text with the one occurrence of from replaced; an error when there is not exactly one.
@@ -34,20 +35,30 @@ async function main(file) {
   const packed = zlib.deflateSync(wasm, { level: 9 }).toString('base64');
   script = replaceOnce(script, found[0], '"' + RAW + '"');
   // The module compiled as it is inflated, off the page's thread, and handed to emcc's
-  // runtime in place of its own compile.
+  // runtime in place of its own compile. A first small script starts that, so that the
+  // browser parses and runs the large one while the module compiles; the base64 decoded
+  // natively where the browser can (Uint8Array.fromBase64), else by a loop.
   script = replaceOnce(script, 'module=new WebAssembly.Module(binary)', 'module=packedModule');
-  script = '(async function(){var packedModule=await WebAssembly.compileStreaming(new Response(' +
-           'new Response(Uint8Array.from(atob("' + PACKED + packed + '".split(",")[1]),function(c){' +
-           'return c.charCodeAt(0)})).body.pipeThrough(new DecompressionStream("deflate")),' +
-           '{headers:{"Content-Type":"application/wasm"}}));' + script + '})()';
-  const result = await minify(script, {
+  const start = 'var daltroveModule=(function(url){var text=url.slice(url.indexOf(",")+1),bytes;if(Uint8Array.fromBase64){' +
+      'bytes=Uint8Array.fromBase64(text)}else{var chars=atob(text);bytes=new Uint8Array(chars.length);' +
+      'for(var i=0;i<chars.length;i++)bytes[i]=chars.charCodeAt(i)}' +
+      'return WebAssembly.compileStreaming(new Response(new Response(bytes).body.pipeThrough(' +
+      'new DecompressionStream("deflate")),{headers:{"Content-Type":"application/wasm"}}))})("' +
+      PACKED + packed + '");';
+  script = '(async function(){var packedModule=await daltroveModule;' + script + '})()';
+  const options = {
     ecma: 2017,
     compress: { passes: 2 },
     mangle: true,
     format: { comments: false },
-  });
-  if (result.code.includes('</script')) throw new Error('the minified script closes its tag');
-  const out = html.slice(0, open) + '<script>' + result.code + html.slice(close);
+  };
+  const first = await minify(start, options);
+  const result = await minify(script, options);
+  if ((first.code + result.code).includes('</script')) {
+    throw new Error('the minified script closes its tag');
+  }
+  const out = html.slice(0, open) + '<script>' + first.code + '</script>\n<script>' +
+              result.code + html.slice(close);
   fs.writeFileSync(file, out);
   console.log('pack_page: ' + html.length + ' bytes to ' + out.length + ' (the wasm ' +
               wasm.length + ' bytes, deflated ' + (packed.length * 3 / 4 | 0) + ')');

@@ -10,17 +10,20 @@ mergeInto(LibraryManager.library, {
   $Page: {
     canvas: null,
     context: null,
-    picture: null,  // the program's picture at its own size, drawn onto the canvas
+    picture: null,  // the program's picture at its own size, drawn onto a larger canvas:
+                    // made when first needed
     pictureContext: null,
     line: null,
     hint: '',
     codeBuffer: 0,  // the key's code, handed to the program
     nameBuffer: 0,  // and its name (KeyboardEvent.key)
-    strip: null,    // the strip of PC keys, shown on a touch screen or when asked for
+    strip: null,    // the strip of PC keys, shown on a touch screen or when asked for:
+    stripBuilt: false, // its buttons made when it first shows
     typing: null,   // the text input that a phone's keyboard types into
     rows: [],       // the screen's text, a line each, for assistive technology
-    lines: [],      // the texts they hold
+    text: null,     // the element that holds them
     said: null,     // the polite live region
+    saidText: '',   // what it holds
     saidTexts: [],  // what it said, for the test hook
     sleeper: null,  // the wait going on: its wakeUp and timer
     channel: null,  // for waits shorter than setTimeout's 4 ms
@@ -34,20 +37,22 @@ mergeInto(LibraryManager.library, {
     audio: null,
     gain: null,
     oscillator: null,
-    tones: [],      // tone changes since the test hook last took them, the last 4096
+    // Tone changes since the test hook last took them, the last 4096: hz, the page's time
+    // and the audio time each, in a ring.
+    toneLog: null,  // made at init: the library's objects are written into the script
+    toneFirst: 0,
+    toneCount: 0,
     toneLevel: 0.15,
+    level: 0,       // the gain's level as set last on the audio timeline
     shown: null,    // the byte offsets of the program's record of what it shows, by name
     space: null,    // the space last handed to the program for the picture
+    pixels: null,   // an ImageData over the program's pixels in wasm memory
 
     init: function() {
       Page.canvas = document.getElementById('screen');
       // Desynchronized: the browser shows what is drawn without waiting for the page's
       // next frame, so that a blinking cursor costs no frame of the whole page.
       Page.context = Page.canvas.getContext('2d', {alpha: false, desynchronized: true});
-      Page.picture = document.createElement('canvas');
-      Page.picture.width = Page.canvas.width;
-      Page.picture.height = Page.canvas.height;
-      Page.pictureContext = Page.picture.getContext('2d', {alpha: false});
       Page.line = document.getElementById('hint');
       Page.hint = Page.line.textContent;
       Page.codeBuffer = _malloc(64);
@@ -57,7 +62,8 @@ mergeInto(LibraryManager.library, {
       Page.strip = document.getElementById('strip');
       Page.typing = document.getElementById('typing');
       Page.said = document.getElementById('said');
-      Page.buildStrip();
+      Page.text = document.getElementById('text');
+      Page.toneLog = new Float64Array(3 * 4096);
       window.addEventListener('keydown', Page.keyDown, true);
       window.addEventListener('keyup', Page.keyUp, true);
       window.addEventListener('blur', function() { _PageBlur(); });
@@ -83,15 +89,17 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('pointerdown', function(event) {
         if (event.pointerType === 'touch') _PageTouched();
       }, true);
-      Page.canvas.focus();
       window.daltrove = Page.hook();
       // A touch screen shows the strip, which needs the page's layout at once.
       if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) _PageTouched();
     },
 
-    // After the first picture, in the same task: the page's layout read for the space (the
-    // canvas is placed before the browser first paints it), and the icons and manifest.
+    // After the first picture, in the same task: the focus on the canvas and the page's
+    // layout read for the space (the canvas is placed before the browser first paints it),
+    // and the icons and manifest. Both need the page's layout, which the first picture
+    // does not wait for.
     drawn: function() {
+      Page.canvas.focus();
       Page.fit();
       Page.head();
     },
@@ -124,6 +132,8 @@ mergeInto(LibraryManager.library, {
     // brings up the phone's own keyboard. A press keeps the focus where it is, so that the
     // phone's keyboard stays up.
     buildStrip: function() {
+      if (Page.stripBuilt) return;
+      Page.stripBuilt = true;
       var keep = function(event) { event.preventDefault(); };
       var add = function(name, face, press) {
         var button = document.createElement('button');
@@ -333,7 +343,7 @@ mergeInto(LibraryManager.library, {
         waitingForKey: function() { return _PageWaitingForKey() !== 0; },
         wakes: function() { return Page.wakes; },
         drawTimes: function() { return {first: Page.firstDrawMs, last: Page.lastDrawMs}; },
-        tones: function() { return Page.tones.splice(0); },
+        tones: function() { return Page.takeTones(); },
         audioState: function() { return Page.audio ? Page.audio.state : 'none'; },
         space: function() { return Page.space; },
         said: function() { return Page.saidTexts.slice(); },
@@ -355,6 +365,26 @@ mergeInto(LibraryManager.library, {
           };
         },
       };
+    },
+    takeTones: function() {
+      var taken = [];
+      for (var i = 0; i < Page.toneCount; i++) {
+        var at = 3 * ((Page.toneFirst + i) % 4096);
+        taken.push({hz: Page.toneLog[at], atMs: Page.toneLog[at + 1],
+                    audioUs: Page.toneLog[at + 2]});
+      }
+      Page.toneFirst = Page.toneCount = 0;
+      return taken;
+    },
+
+    // The screen's text, row by row, for the test hook: hidden rows as empty.
+    row: function(i) {
+      while (Page.rows.length <= i) {
+        var row = Page.text.appendChild(document.createElement('div'));
+        row.hidden = true;
+        Page.rows.push(row);
+      }
+      return Page.rows[i];
     },
     state: 'starting',
   },
@@ -395,16 +425,26 @@ mergeInto(LibraryManager.library, {
   // would copy the whole picture each time.
   page_draw__deps: ['$Page'],
   page_draw: function(rgba, width, height, rects, count) {
-    var resized = Page.picture.width !== width || Page.picture.height !== height;
+    var direct = Page.canvas.width === width && Page.canvas.height === height;
+    if (!direct && !Page.picture) {
+      Page.picture = document.createElement('canvas');
+      Page.picture.width = Page.picture.height = 0;
+      Page.pictureContext = Page.picture.getContext('2d', {alpha: false});
+    }
+    var resized = !direct && (Page.picture.width !== width || Page.picture.height !== height);
     if (resized) {
       Page.picture.width = width;
       Page.picture.height = height;
     }
-    var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                               width, height);
+    // The view of the pixels is kept while they stay where they are.
+    var pixels = Page.pixels;
+    if (!pixels || pixels.width !== width || pixels.height !== height ||
+        pixels.data.buffer !== HEAPU8.buffer || pixels.data.byteOffset !== rgba) {
+      pixels = Page.pixels = new ImageData(
+          new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    }
     var across = Page.canvas.width / width;
     var down = Page.canvas.height / height;
-    var direct = across === 1 && down === 1;
     var whole = !direct && (resized || across !== Math.floor(across) || down !== Math.floor(down));
     var target = direct ? Page.context : Page.pictureContext;
     var at = rects >> 2;
@@ -447,32 +487,38 @@ mergeInto(LibraryManager.library, {
 
   page_strip__deps: ['$Page'],
   page_strip: function(shown) {
+    if (shown) Page.buildStrip();
     Page.strip.hidden = !shown;
     document.getElementById('keys').setAttribute('aria-pressed', shown ? 'true' : 'false');
     Page.fit();
   },
 
-  // The screen's rows, a line each, into the text that assistive technology reads; what
-  // changed into the live region (the same words again made new, so that they are said).
-  page_read__deps: ['$Page'],
-  page_read: function(rows, announcement) {
-    var lines = UTF8ToString(rows).split('\n');
-    lines.pop();
-    var text = document.getElementById('text');
-    while (Page.rows.length < lines.length) {
-      Page.rows.push(text.appendChild(document.createElement('div')));
+  // The screen's rows, a line each, into the text that assistive technology reads: the
+  // program gives only the rows that changed, and the number of rows when that changed.
+  page_row__deps: ['$Page'],
+  page_row: function(i, text) {
+    var row = Page.row(i);
+    row.textContent = UTF8ToString(text);
+    row.hidden = false;
+  },
+
+  page_rows__deps: ['$Page'],
+  page_rows: function(count) {
+    for (var i = count; i < Page.rows.length; i++) {
+      if (!Page.rows[i].hidden) {
+        Page.rows[i].textContent = '';
+        Page.rows[i].hidden = true;
+      }
     }
-    // Only the rows whose text changed are written, against the texts kept here: the
-    // page's own text is neither read back nor set again.
-    Page.rows.forEach(function(row, i) {
-      var line = i < lines.length ? lines[i] : '';
-      if (Page.lines[i] !== line) row.textContent = Page.lines[i] = line;
-      if (row.hidden !== (i >= lines.length)) row.hidden = i >= lines.length;
-    });
-    var said = UTF8ToString(announcement);
-    if (!said) return;
-    if (Page.said.textContent === said) said += '\u00a0';
-    Page.said.textContent = said;
+  },
+
+  // What changed into the live region (the same words again made new, so that they are
+  // said).
+  page_say__deps: ['$Page'],
+  page_say: function(text) {
+    var said = UTF8ToString(text);
+    if (Page.saidText === said) said += '\u00a0';
+    Page.said.textContent = Page.saidText = said;
     Page.saidTexts.push(said);
   },
 
@@ -487,14 +533,33 @@ mergeInto(LibraryManager.library, {
     return Page.audio.currentTime * 1e6;
   },
 
-  page_tone__deps: ['$Page'],
-  page_tone: function(hz, atAudioUs) {
-    if (Page.tones.length === 4096) Page.tones.shift();
-    Page.tones.push({hz: hz, atMs: performance.now(), audioUs: atAudioUs});
-    if (atAudioUs < 0) return;
-    var at = atAudioUs / 1e6;
-    if (hz > 0) Page.oscillator.frequency.setValueAtTime(hz, at);
-    Page.gain.gain.setValueAtTime(hz > 0 ? Page.toneLevel : 0, at);
+  // Tone changes, count pairs of doubles at changes: hz (0 silent) and the audio time in
+  // us (below 0: not placed, the audio has not started). Changes come in the timeline's
+  // order, so a gain already at its level is not set again.
+  page_tones__deps: ['$Page'],
+  page_tones: function(changes, count) {
+    var now = performance.now();
+    var at = changes >> 3;
+    for (var i = 0; i < 2 * count; i += 2) {
+      var hz = HEAPF64[at + i], audioUs = HEAPF64[at + i + 1];
+      var log = 3 * ((Page.toneFirst + Page.toneCount) % 4096);
+      if (Page.toneCount === 4096) {
+        Page.toneFirst = (Page.toneFirst + 1) % 4096;
+      } else {
+        Page.toneCount++;
+      }
+      Page.toneLog[log] = hz;
+      Page.toneLog[log + 1] = now;
+      Page.toneLog[log + 2] = audioUs;
+      if (audioUs < 0) continue;
+      var time = audioUs / 1e6;
+      if (hz > 0) Page.oscillator.frequency.setValueAtTime(hz, time);
+      var level = hz > 0 ? Page.toneLevel : 0;
+      if (level !== Page.level) {
+        Page.gain.gain.setValueAtTime(level, time);
+        Page.level = level;
+      }
+    }
   },
 
   page_running__deps: ['$Page'],

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/web/ScreenReading.h"
@@ -212,6 +213,35 @@ TEST(Narrator, WhenTheProgramWaitsForAKeyTheScreenIsReadAtOnce) {
   narrator.Presented(3'000);
   EXPECT_TRUE(narrator.Read(bar.Get(), 3'000, true, said));
   EXPECT_EQ(said, "") << "colours alone: read, nothing said";
+}
+
+// The rows kept from one reading to the next, the changed ones made again: after each
+// change they are the rows of the screen as it is, whatever changed.
+TEST(Narrator, TheRowsReadFollowEveryChangeOfTheScreen) {
+  Screen screen;
+  Narrator narrator;
+  std::string said;
+  // clang-format off
+  const std::vector<std::pair<const char*, std::function<void(Screen&)>>> changes = {
+      {"the first screen",        [](Screen&) {}},
+      {"the hint",                [](Screen& s) { s.Hint("Miles, kilometres."); }},
+      {"a box's text",            [](Screen& s) { s.Put(12, 14, "Command line options", 0x30); }},
+      {"colours alone",           [](Screen& s) { s.Attr(0, 3, 10, 0x4E); }},
+      {"one cell of a row",       [](Screen& s) { s.Put(79, 0, "x", HintAttr); }},
+      {"the first row and last",  [](Screen& s) { s.Put(0, 0, "Top", HintAttr).Hint("Pounds."); }},
+      {"a row back to the shade", [](Screen& s) { s.Fill(0, 14, 80, 1, Shade, BackdropAttr); }},
+      {"a row blanked",           [](Screen& s) { s.Fill(0, 7, 80, 1, ' ', HintAttr); }},
+  };
+  // clang-format on
+  uint64_t now = 0;
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(screen);
+    now += 1'000;
+    narrator.Presented(now);
+    ASSERT_TRUE(narrator.Read(screen.Get(), now, true, said));
+    EXPECT_EQ(narrator.Rows(), ScreenRows(screen.Get()));
+  }
 }
 
 }  // namespace
