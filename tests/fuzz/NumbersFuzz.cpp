@@ -44,7 +44,8 @@ void CheckDisplay(double x) {
   } else {
     Check(digits <= 11);
   }
-  // The text reads back as a number within half a unit of its last place; near the top
+  // The text reads back as a number within half a unit of its last place, less the
+  // rounding of reading it (a step of up to half an ulp for each character); near the top
   // of the range the rounded text may lie beyond the largest double.
   std::optional<double> back = daltrove::ParseNumber(text);
   Check(back.has_value());
@@ -54,7 +55,8 @@ void CheckDisplay(double x) {
     return;
   }
   double unit = a >= 1 ? std::pow(10.0, std::floor(std::log10(a)) - 10) : 1e-11;
-  Check(std::fabs(*back - x) <= unit * 0.5000001 + std::fabs(x) * 1e-15);
+  double reading = std::fabs(x) * std::ldexp(static_cast<double>(text.size() + 2), -53);
+  Check(std::fabs(*back - x) <= unit * 0.5000001 + reading);
 }
 
 }  // namespace
