@@ -27,8 +27,16 @@ const REPEAT = Number(args.repeat || 5);
 const IDLE_MS = 5000;
 const BUZZ_MS = 51 * 1.05;  // 51 steps of 1 ms, each after its 50 us tone change
 
-// The PC's cursor changes phase every 8 frames of the VGA's 70 Hz text mode.
-const CURSOR_PHASE_MS = 8 * 14.26806;
+// The PC's cursor changes phase every CursorBlinkFrames frames of the VGA's text mode
+// (VgaTextFrames, a frame's nanoseconds): read from the display's own header.
+function displayConstant(name, form) {
+  const header = fs.readFileSync(path.join(here, '..', 'platform', 'Display.h'), 'utf8');
+  const found = new RegExp('^' + form.replace('{name}', name), 'm').exec(header);
+  if (!found) throw new Error(`platform/Display.h: no line for ${name}`);
+  return Number(found[1].replaceAll("'", ''));
+}
+const CURSOR_PHASE_MS = displayConstant('CursorBlinkFrames', 'constexpr uint64_t {name} = (\\d+);') *
+                        displayConstant('VgaTextFrames', "constexpr FrameClock {name}\\{([\\d']+)\\};") / 1e6;
 
 // The floor page: one picture of the screen's size at load and one at each key; with #blink
 // one at each phase of a cursor that blinks as the PC's does.
