@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/window/X11Errors.h"
+
 namespace daltrove {
 
 namespace {
@@ -58,6 +60,7 @@ bool WindowScreen::Open(const Picture* icon, std::string& error) {
     error = SdlFailure();
     return false;  // Close destroys what was opened
   }
+  LetClipboardRepliesToGoneClientsPass();
   SDL_SetWindowMinimumSize(window_, natural.width, natural.height);
   if (icon != nullptr) {
     if (SDL_Surface* surface = IconSurface(*icon)) {

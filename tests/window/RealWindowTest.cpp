@@ -262,6 +262,10 @@ TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
       << "the double-click did not show 30.48 selected";
   keys({"ctrl+shift+c"});
   EXPECT_EQ(xvfb.Clipboard(), "30.48");
+  // A client that asks for the clipboard and is gone before the answer (a clipboard manager
+  // may): the window's answer finds no window, and the program goes on.
+  for (int i = 0; i < 3; ++i) x.AskForTheClipboardAndLeave();
+  SleepMs(300);
   // A value from another program, pasted into the entry field and converted; its result
   // copied the same way.
   xvfb.SetClipboard("7.5");

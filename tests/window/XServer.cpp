@@ -137,4 +137,14 @@ void XServer::CloseButton(uint64_t window) {
   XFlush(display);
 }
 
+void XServer::AskForTheClipboardAndLeave() {
+  auto* display = static_cast<Display*>(display_);
+  Window asking = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False),
+                    XInternAtom(display, "UTF8_STRING", False),
+                    XInternAtom(display, "DALTROVE_TEST", False), asking, CurrentTime);
+  XDestroyWindow(display, asking);
+  XSync(display, False);
+}
+
 }  // namespace daltrove

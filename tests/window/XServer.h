@@ -1,6 +1,7 @@
 // A connection to an X server of the tests' own, through Xlib, kept apart so that Xlib's
 // macros (None, Status, Bool) meet no other header: a window's pixels grabbed, its place,
-// class and icon read, and the window manager's close request sent to it.
+// class and icon read, the window manager's close request sent to it, and a clipboard
+// request given up at once.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,9 @@ class XServer {
   std::vector<uint32_t> IconOf(uint64_t window);
   // What the close button does: WM_PROTOCOLS' WM_DELETE_WINDOW, as a window manager sends it.
   void CloseButton(uint64_t window);
+  // Asks the clipboard's owner for its text and destroys the asking window at once, as a
+  // client that gives up on its request does: the owner's reply finds no window.
+  void AskForTheClipboardAndLeave();
 
  private:
   void* display_ = nullptr;
