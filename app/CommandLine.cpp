@@ -20,7 +20,7 @@ namespace {
 enum class Option : uint8_t { Help, Version, Convert, List, ValueOnly, Font, Scale, Aspect };
 
 // One long option.
-struct OptionSpec {
+struct OptionRow {
   const char* name;  // after "--"
   bool takesValue;   // --name VALUE or --name=VALUE
   bool windowOnly;   // daltrove-window's alone
@@ -28,7 +28,7 @@ struct OptionSpec {
 };
 
 // clang-format off
-constexpr OptionSpec OptionTable[] = {
+constexpr OptionRow OptionTable[] = {
 //    name          value  window  option
     { "help",       false, false,  Option::Help },
     { "version",    false, false,  Option::Version },
@@ -93,27 +93,27 @@ will not do; after an error screen, the error's code (230, 231 or 236 when
 memory runs out).
 )";
 
-bool Offered(const OptionSpec& spec, Executable executable) {
-  return !spec.windowOnly || executable == Executable::Window;
+bool Offered(const OptionRow& row, Executable executable) {
+  return !row.windowOnly || executable == Executable::Window;
 }
 
 // The option a name after "--" stands for: its exact name, else the only one it begins;
 // null and the mistake when there is none or more than one.
-const OptionSpec* FindOption(Executable executable, std::string_view name,
-                             std::string_view argument, std::string& mistake) {
-  std::vector<const OptionSpec*> beginning;
-  for (const OptionSpec& spec : OptionTable) {
-    if (!Offered(spec, executable)) continue;
-    std::string_view full = spec.name;
-    if (full == name) return &spec;
-    if (full.substr(0, name.size()) == name) beginning.push_back(&spec);
+const OptionRow* FindOption(Executable executable, std::string_view name, std::string_view argument,
+                            std::string& mistake) {
+  std::vector<const OptionRow*> beginning;
+  for (const OptionRow& row : OptionTable) {
+    if (!Offered(row, executable)) continue;
+    std::string_view full = row.name;
+    if (full == name) return &row;
+    if (full.substr(0, name.size()) == name) beginning.push_back(&row);
   }
   if (beginning.size() == 1) return beginning.front();
   if (beginning.empty()) {
     mistake = "unrecognized option '" + std::string(argument) + "'";
   } else {
     mistake = "option '--" + std::string(name) + "' is ambiguous; possibilities:";
-    for (const OptionSpec* spec : beginning) mistake += " '--" + std::string(spec->name) + "'";
+    for (const OptionRow* row : beginning) mistake += " '--" + std::string(row->name) + "'";
   }
   return nullptr;
 }
@@ -179,22 +179,22 @@ Arguments ReadArguments(Executable executable, const std::vector<std::string>& a
     size_t equals = body.find('=');
     std::string_view name = body.substr(0, equals);
     std::string mistake;
-    const OptionSpec* spec = FindOption(executable, name, argument, mistake);
-    if (spec == nullptr) return Mistaken(mistake);
+    const OptionRow* row = FindOption(executable, name, argument, mistake);
+    if (row == nullptr) return Mistaken(mistake);
     std::string value;
-    if (spec->takesValue) {
+    if (row->takesValue) {
       if (equals != std::string_view::npos) {
         value = body.substr(equals + 1);
       } else if (i + 1 < arguments.size()) {
         value = arguments[++i];
       } else {
-        return Mistaken("option '--" + std::string(spec->name) + "' requires an argument");
+        return Mistaken("option '--" + std::string(row->name) + "' requires an argument");
       }
     } else if (equals != std::string_view::npos) {
-      return Mistaken("option '--" + std::string(spec->name) + "' doesn't allow an argument");
+      return Mistaken("option '--" + std::string(row->name) + "' doesn't allow an argument");
     }
     int chosen = 0;
-    switch (spec->option) {
+    switch (row->option) {
       case Option::Help:
         read.request = HostRequest::Help;
         return read;
