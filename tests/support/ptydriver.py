@@ -25,6 +25,17 @@ import time
 
 from vtmodel import Screen, changed_cells, least_update_bytes, strict_update_bytes
 
+
+def fresh_pty_settings():
+    """The settings of a new pseudo-terminal, which the program starts in."""
+    master, slave = os.openpty()
+    try:
+        return termios.tcgetattr(slave)
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
 TERM = "xterm-256color"
 COLUMNS = 80
 ROWS = 25

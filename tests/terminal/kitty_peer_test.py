@@ -32,7 +32,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
-from ptydriver import Pty  # noqa: E402
+from ptydriver import Pty, fresh_pty_settings  # noqa: E402
 from vtmodel import Screen  # noqa: E402
 
 DALTROVE = None
@@ -102,15 +102,6 @@ def run_once(program, shows, env=None, kilobytes=None):
         run.close()
     return None if ran else run.status, bytes(run.output), run.screen, settings
 
-
-def fresh_pty_settings():
-    """The settings of a new pseudo-terminal, which the program starts in."""
-    master, slave = os.openpty()
-    try:
-        return termios.tcgetattr(slave)
-    finally:
-        os.close(master)
-        os.close(slave)
 
 
 def ending_signals():

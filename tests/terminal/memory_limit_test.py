@@ -28,19 +28,15 @@ import termios
 import time
 import fcntl
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from ptydriver import fresh_pty_settings  # noqa: E402
+
 LINE = b"daltrove: not enough memory\r\n"
 LEAVE_ALTERNATE_SCREEN = b"\x1b[?1049l"
 SKIPPED = 77
 
-
-def fresh_settings():
-    """The settings of a new pseudo-terminal, which the program starts in."""
-    master, slave = os.openpty()
-    try:
-        return termios.tcgetattr(slave)
-    finally:
-        os.close(master)
-        os.close(slave)
 
 
 def run(program, args, kilobytes):
@@ -110,7 +106,7 @@ def sweep(program, args, limits, stop_at_first_run):
     """Runs at each limit; gives the failures seen as text, the limit of the last loader
     refusal, of the first line and of the first run, and the outcomes limit by limit as
     ranges ("runs 4160-4608", say)."""
-    fresh = fresh_settings()
+    fresh = fresh_pty_settings()
     failures = []
     refused = own = runs = None
     outcomes = []
