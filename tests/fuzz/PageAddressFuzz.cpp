@@ -6,17 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/web/PageAddress.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 bool Printable(char c) {
   return c >= 0x20 && c < 0x7F;
@@ -57,10 +55,7 @@ std::string PlainTail(std::string_view query, std::string_view fragment) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view address(reinterpret_cast<const char*>(data), size);
-  size_t newline = address.find('\n');
-  std::string_view query = address.substr(0, newline);
-  std::string_view fragment =
-      newline == std::string_view::npos ? std::string_view() : address.substr(newline + 1);
+  auto [query, fragment] = fuzz::SplitAt(address, '\n');
   std::string tail = daltrove::CommandTailOfAddress(query, fragment);
   Check(tail.empty() || tail[0] == ' ');
   for (char c : tail) Check(Printable(c));

@@ -5,16 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/terminal/Capabilities.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 int Short(std::string_view data, size_t at) {
   return static_cast<uint8_t>(data[at]) | static_cast<uint8_t>(data[at + 1]) << 8;

@@ -4,27 +4,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "app/Dialog.h"
 #include "app/OneShot.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  size_t split = bytes.find('\0');
-  std::string_view from = bytes.substr(0, split);
-  std::string_view to =
-      split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1);
+  auto [from, to] = fuzz::SplitAt(bytes, '\0');
   std::string problem;
   auto choice = daltrove::FindPair(from, to, problem);
   if (!choice) {
