@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
+
+#include "platform/SameBytes.h"
 
 namespace daltrove {
 
@@ -123,7 +124,7 @@ void DrawnPicture::Mark(const Frame& frame, BlinkPhase phase, const CellSelectio
   size_t rowBytes = 2 * static_cast<size_t>(frame.columns);
   for (size_t start = 0; start < 2 * count; start += rowBytes) {
     // A row whose bytes are those drawn needs a look only when its blinking cells turned.
-    if (!blinkTurned && std::memcmp(frame.cells + start, &cells_[start], rowBytes) == 0) continue;
+    if (!blinkTurned && SameBytes(frame.cells + start, &cells_[start], rowBytes)) continue;
     for (size_t i = start / 2; i < (start + rowBytes) / 2; ++i) {
       uint8_t attr = frame.cells[2 * i + 1];
       marked_[i] = frame.cells[2 * i] != cells_[2 * i] || attr != cells_[2 * i + 1] ||

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/Bios.h"
 #include "platform/Display.h"
@@ -19,20 +20,28 @@ namespace {
 
 constexpr uint32_t MemoryBytes = 1u << 20;
 
+using MachineMemory = std::unique_ptr<uint8_t[], void (*)(uint8_t*)>;
+
 struct Machine {
   Host* host;
   Adapter adapter;
-  std::unique_ptr<uint8_t[], decltype(&std::free)> memory;
+  MachineMemory memory;
   bool interrupts;
 };
 
 Machine* machine = nullptr;
 
 // Zeroed memory from calloc: the system hands out zero pages as they are first touched,
-// so only the pages the program uses (data area, prefix, video) take up room. Null when
+// so only the pages the program uses (data area, prefix, video) take up room. In the page,
+// whose C library clears a byte at a time, new[] clears it, in one instruction. Null when
 // there is none: with memory that short, even throwing may fail.
-std::unique_ptr<uint8_t[], decltype(&std::free)> NewMemory() {
-  return {static_cast<uint8_t*>(std::calloc(MemoryBytes, 1)), &std::free};
+MachineMemory NewMemory() {
+#ifdef __EMSCRIPTEN__
+  return {new (std::nothrow) uint8_t[MemoryBytes](), [](uint8_t* memory) { delete[] memory; }};
+#else
+  return {static_cast<uint8_t*>(std::calloc(MemoryBytes, 1)),
+          [](uint8_t* memory) { std::free(memory); }};
+#endif
 }
 
 uint32_t Linear(uint16_t seg, uint16_t off) {

@@ -4,7 +4,8 @@
 #include "platform/ShownFrame.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "platform/SameBytes.h"
 
 namespace daltrove {
 
@@ -21,7 +22,7 @@ bool SameLook(const Frame& a, const Frame& b) {
 bool ShownFrame::Differs(const Frame& frame) const {
   size_t bytes = 2 * static_cast<size_t>(frame.columns) * static_cast<size_t>(frame.rows);
   return !has_ || !SameLook(frame, frame_) || cells_.size() != bytes ||
-         std::memcmp(frame.cells, cells_.data(), bytes) != 0;
+         !SameBytes(frame.cells, cells_.data(), bytes);
 }
 
 bool ShownFrame::Take(const Frame& frame) {

@@ -50,7 +50,7 @@ const std::vector<PixelRect>& PageScreen::Draw(BlinkPhase phase) {
   const Picture& picture = picture_.Get();
   if (rgbaPixels_ != picture.pixels.size()) {
     rgbaPixels_ = picture.pixels.size();
-    rgba_.reset(new uint32_t[rgbaPixels_]());
+    rgba_.reset(new uint32_t[rgbaPixels_]);  // a new size draws the whole picture
   }
   for (const PixelRect& part : changed) PartToRgba(picture, part, rgba_.get());
   drawn_ = phase;

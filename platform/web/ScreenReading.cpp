@@ -3,6 +3,7 @@
 #include "platform/web/ScreenReading.h"
 
 #include "platform/Cp437.h"
+#include "platform/SameBytes.h"
 
 namespace daltrove {
 
@@ -11,6 +12,15 @@ namespace {
 uint8_t CodeAt(const Frame& frame, int column, int row) {
   if (frame.cells == nullptr) return 0;
   return frame.cells[2 * (static_cast<size_t>(row) * frame.columns + column)];
+}
+
+// Whether a row's cells, characters and colours, are the same in both frames (of the same
+// size); a quick answer for the rows a change did not touch.
+bool SameRow(const Frame& before, const Frame& after, int row) {
+  if (before.cells == nullptr) return false;
+  size_t bytes = 2 * static_cast<size_t>(after.columns);
+  size_t at = bytes * static_cast<size_t>(row);
+  return SameBytes(before.cells + at, after.cells + at, bytes);
 }
 
 uint8_t AttrAt(const Frame& frame, int column, int row) {
@@ -97,7 +107,7 @@ std::string Announcement(const Frame& before, const Frame& after) {
 
   std::string said;
   for (int row = 0; row < hint; ++row) {
-    if (after.cursorVisible && after.cursorRow == row) continue;
+    if ((after.cursorVisible && after.cursorRow == row) || SameRow(old, after, row)) continue;
     int first = -1;
     int last = -1;
     for (int column = 0; column < after.columns; ++column) {
@@ -134,7 +144,8 @@ bool Narrator::Read(const Frame& frame, uint64_t nowUs, bool waitingForKey,
   if (frame_.cells != nullptr && frame_.columns == frame.columns && frame_.rows == frame.rows &&
       rows_.size() == static_cast<size_t>(frame.rows)) {
     for (int row = 0; row < frame.rows; ++row) {
-      if (!SameCodes(frame_, frame, row)) rows_[static_cast<size_t>(row)] = RowText(frame, row);
+      if (!SameRow(frame_, frame, row) && !SameCodes(frame_, frame, row))
+        rows_[static_cast<size_t>(row)] = RowText(frame, row);
     }
   } else {
     rows_ = ScreenRows(frame);

@@ -232,10 +232,15 @@ void WebHost::Show(BlinkPhase phase) {
   ScheduleBlink();
 }
 
+// The timer is set again only when there is a change to come or one was set: a screen
+// with nothing blinking costs the page no call.
 void WebHost::ScheduleBlink() {
   uint64_t now = clock_.Us();
   uint64_t next = running_ ? screen_.NextChangeUs(now) : UINT64_MAX;
-  page_blink(next == UINT64_MAX ? -1.0 : static_cast<double>(next - std::min(next, now)) / 1000.0);
+  double ms = next == UINT64_MAX ? -1.0 : static_cast<double>(next - std::min(next, now)) / 1000.0;
+  if (ms < 0 && blinkMs_ < 0) return;
+  blinkMs_ = ms;
+  page_blink(ms);
 }
 
 void WebHost::BlinkDue() {
@@ -266,14 +271,18 @@ void WebHost::ToneOff() {
 
 // Places the change on the audio timeline, as the native speaker does, and keeps it for
 // the page; before the browser has started the audio the change is only noted. The audio
-// clock is read once for the changes made between two waits, microseconds apart.
+// and real clocks are read once for the changes made between two waits, microseconds
+// apart in real time: the emulated costs between them still space the changes out.
 void WebHost::Tone(double hz) {
   if (toneCount_ == MaxTones) SendTones();
-  if (toneCount_ == 0) audioUs_ = page_audio_us();
+  if (toneCount_ == 0) {
+    audioUs_ = page_audio_us();
+    tonesRealUs_ = clock_.Us();
+  }
   double at = -1;
   if (audioUs_ >= 0) {
-    at = static_cast<double>(
-        schedule_.Place(NowUs(), static_cast<uint64_t>(audioUs_), hz > 0 && !toneOn_));
+    at = static_cast<double>(schedule_.Place(debt_.NowUs(tonesRealUs_),
+                                             static_cast<uint64_t>(audioUs_), hz > 0 && !toneOn_));
   }
   tones_[2 * toneCount_] = hz;
   tones_[2 * toneCount_ + 1] = at;

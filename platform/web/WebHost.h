@@ -30,6 +30,11 @@ class WebHost final : public Host {
  public:
   static constexpr uint64_t AudioLeadUs = 40'000;    // an effect starts this far ahead of the audio
   static constexpr uint64_t AudioSlackUs = 250'000;  // room for a whole sweep handed over at once
+  // Each sleep of the page is a browser task and an unwind and rewind of the program's
+  // stack, and a browser's timers are coarse: the emulated costs are slept off at twice
+  // the other hosts' limit, so that a click's 41 tone changes (2.05 ms) fall due only at
+  // the next wait, which pays them as the program waits for the next key.
+  static constexpr int64_t CostLimitUs = 2 * CostDebt::DefaultLimitUs;
 
   // Takes over the page: canvas, key events, the line under the screen. One at a time.
   WebHost();
@@ -108,7 +113,7 @@ class WebHost final : public Host {
   PageScreen screen_;      // the frame shown and its picture
   ToneSchedule schedule_{AudioLeadUs, AudioSlackUs};  // tones onto the audio clock
   RealClock clock_;                                   // real time since the host started
-  CostDebt debt_;                 // the emulated cost run up on top of real time
+  CostDebt debt_{CostLimitUs};    // the emulated cost run up on top of real time
   bool running_ = false;          // a run of the program is on
   bool flagsDue_ = false;         // the run's flag word has not been set yet
   bool waitingForInput_ = false;  // the wait going on ends at input
@@ -133,7 +138,9 @@ class WebHost final : public Host {
   static constexpr int MaxTones = 128;
   double tones_[2 * MaxTones] = {};  // tone changes not yet sent: hz and audio time in us
   int toneCount_ = 0;
-  double audioUs_ = -1;  // the audio clock as read for them, below 0 before audio starts
+  double audioUs_ = -1;       // the audio clock as read for them, below 0 before audio starts
+  uint64_t tonesRealUs_ = 0;  // and the real clock
+  double blinkMs_ = -1;       // the page's blink timer as set last, below 0 for none
 };
 
 }  // namespace daltrove

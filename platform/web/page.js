@@ -17,6 +17,8 @@ mergeInto(LibraryManager.library, {
     hint: '',
     codeBuffer: 0,  // the key's code, handed to the program
     nameBuffer: 0,  // and its name (KeyboardEvent.key)
+    code: null,     // what they hold
+    name: null,
     strip: null,    // the strip of PC keys, shown on a touch screen or when asked for:
     stripBuilt: false, // its buttons made when it first shows
     typing: null,   // the text input that a phone's keyboard types into
@@ -227,32 +229,43 @@ mergeInto(LibraryManager.library, {
       Page.context.drawImage(Page.picture, 0, 0, Page.canvas.width, Page.canvas.height);
     },
 
-    locks: function(event) {
-      return [event.getModifierState('CapsLock') ? 1 : 0,
-              event.getModifierState('NumLock') ? 1 : 0,
-              event.getModifierState('ScrollLock') ? 1 : 0];
+    // The key's code and name into the buffers the program reads them from; a key that
+    // comes again (repeats, its release) finds them there.
+    names: function(event) {
+      if (event.code !== Page.code) {
+        Page.code = event.code;
+        stringToUTF8(event.code, Page.codeBuffer, 64);
+      }
+      if (event.key !== Page.name) {
+        Page.name = event.key;
+        stringToUTF8(event.key, Page.nameBuffer, 64);
+      }
+    },
+
+    lock: function(event, name) {
+      return event.getModifierState(name) ? 1 : 0;
     },
 
     keyDown: function(event) {
       Page.gesture();
-      stringToUTF8(event.code, Page.codeBuffer, 64);
-      stringToUTF8(event.key, Page.nameBuffer, 64);
-      var text = Array.from(event.key);
-      var locks = Page.locks(event);
-      var composing = event.isComposing || event.key === 'Dead' || event.key === 'Process';
-      if (_PageKeyDown(Page.codeBuffer, Page.nameBuffer,
-                       text.length === 1 ? text[0].codePointAt(0) : 0,
-                       locks[0], locks[1], locks[2], event.getModifierState('AltGraph') ? 1 : 0,
-                       composing ? 1 : 0, event.metaKey ? 1 : 0, event.repeat ? 1 : 0)) {
+      Page.names(event);
+      // The character the key types, when its name is one.
+      var key = event.key;
+      var first = key.codePointAt(0) || 0;
+      var text = key.length === (first > 0xFFFF ? 2 : 1) ? first : 0;
+      var composing = event.isComposing || key === 'Dead' || key === 'Process';
+      if (_PageKeyDown(Page.codeBuffer, Page.nameBuffer, text, Page.lock(event, 'CapsLock'),
+                       Page.lock(event, 'NumLock'), Page.lock(event, 'ScrollLock'),
+                       Page.lock(event, 'AltGraph'), composing ? 1 : 0, event.metaKey ? 1 : 0,
+                       event.repeat ? 1 : 0)) {
         event.preventDefault();
       }
     },
 
     keyUp: function(event) {
-      stringToUTF8(event.code, Page.codeBuffer, 64);
-      stringToUTF8(event.key, Page.nameBuffer, 64);
-      var locks = Page.locks(event);
-      if (_PageKeyUp(Page.codeBuffer, Page.nameBuffer, locks[0], locks[1], locks[2],
+      Page.names(event);
+      if (_PageKeyUp(Page.codeBuffer, Page.nameBuffer, Page.lock(event, 'CapsLock'),
+                     Page.lock(event, 'NumLock'), Page.lock(event, 'ScrollLock'),
                      event.metaKey ? 1 : 0)) {
         event.preventDefault();
       }

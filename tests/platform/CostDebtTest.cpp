@@ -12,21 +12,26 @@ namespace daltrove {
 namespace {
 
 TEST(CostDebt, CostsAddUpAndFallDueAtTheLimit) {
-  CostDebt debt;
-  EXPECT_EQ(debt.NowUs(1000), 1000u);
-  EXPECT_FALSE(debt.Add(50));
-  EXPECT_FALSE(debt.Add(1949));
-  EXPECT_EQ(debt.NowUs(1000), 2999u);
-  EXPECT_TRUE(debt.Add(1));  // 2 ms owed
-  uint64_t realUs = 1000;
-  uint64_t sleptUntil = 0;
-  debt.Settle([&] { return realUs; },
-              [&](uint64_t until) {
-                sleptUntil = until;
-                realUs = until;
-              });
-  EXPECT_EQ(sleptUntil, 3000u);
-  EXPECT_EQ(debt.NowUs(3000), 3000u);
+  // The default, and the longer limit a host whose sleeps cost more may choose.
+  for (int64_t limitUs : {CostDebt::DefaultLimitUs, int64_t{4'000}}) {
+    SCOPED_TRACE(limitUs);
+    CostDebt debt(limitUs);
+    uint64_t owedUs = static_cast<uint64_t>(limitUs);
+    EXPECT_EQ(debt.NowUs(1000), 1000u);
+    EXPECT_FALSE(debt.Add(50));
+    EXPECT_FALSE(debt.Add(static_cast<uint32_t>(owedUs - 51)));
+    EXPECT_EQ(debt.NowUs(1000), 1000 + owedUs - 1);
+    EXPECT_TRUE(debt.Add(1));
+    uint64_t realUs = 1000;
+    uint64_t sleptUntil = 0;
+    debt.Settle([&] { return realUs; },
+                [&](uint64_t until) {
+                  sleptUntil = until;
+                  realUs = until;
+                });
+    EXPECT_EQ(sleptUntil, 1000 + owedUs);
+    EXPECT_EQ(debt.NowUs(realUs), realUs);
+  }
 }
 
 // A sleep that wakes late leaves the emulated clock where the sleep was to end, and the
@@ -55,7 +60,7 @@ TEST(CostDebt, AnOverrunIsOwedBackByTheNextSleep) {
   uint64_t now = debt.NowUs(realUs);
   debt.PutOff(now + 1000, realUs);
   debt.Settle(clock, late(5000));
-  EXPECT_EQ(debt.NowUs(realUs), now + 1000 + 5000 - CostDebt::LimitUs);
+  EXPECT_EQ(debt.NowUs(realUs), now + 1000 + 5000 - debt.LimitUs());
   // Idle time spends the credit: the clock is real time again.
   debt.PayIdle(1);
   EXPECT_EQ(debt.NowUs(realUs), realUs);
