@@ -1,10 +1,10 @@
-// The page's benchmark: its size, its first picture, the script time and the time to the
-// picture of a key, the busy time while the entry field's cursor blinks and while the
-// category bar waits, and the error buzz, in Debian's chromium, headless. Each figure is
-// read beside a floor measured in the same run: a page that puts one 720x400 picture on a
-// canvas (at load, at each key, at each phase of a blinking cursor as often as ours), a
-// blank page for idle, and the buzz's own length on the emulated clock; the size also
-// beside the native executable.
+// The page's benchmark: its size, its first picture, the script time (with sound and
+// without) and the time to the picture of a key, the busy time while the entry field's
+// cursor blinks and while the category bar waits, and the error buzz, in Debian's
+// chromium, headless. Each figure is read beside a floor measured in the same run: a page
+// that puts one 720x400 picture on a canvas (at load, at each key, at each phase of a
+// blinking cursor as often as ours), a blank page for idle, and the buzz's own length on
+// the emulated clock; the size also beside the native executable.
 //
 //   node bench/page_bench.mjs --page build-web/daltrove.html --native build-bench/daltrove
 
@@ -224,6 +224,17 @@ for (let i = 0; i < REPEAT; i++) {
   }
   await p.close();
 }
+// The same moves in the page as a visitor first opens it, without sound: no click's tone
+// changes on the audio timeline.
+{
+  const p = await open(PAGE);
+  await ours(p);
+  await pastTitle(p);
+  await p.keyboard.press('Enter');
+  await waiting(p);
+  results.script.silent = await scriptMsPerKey(p, 'ArrowDown');
+  await p.close();
+}
 await context.close();
 fs.rmSync(profile, { recursive: true, force: true });
 
@@ -238,8 +249,10 @@ const rows = [
    ratio(page, results.size.native) + '; ' + ratio(pageGzip, results.size.nativeGzip)],
   ['first picture after navigation start, median', ms(median(results.firstFrame.ours)),
    'one picture: ' + ms(median(results.firstFrame.baseline)), ratio(median(results.firstFrame.ours), median(results.firstFrame.baseline))],
-  [`script time per key, highlight move (${KEYS} keys)`, ms(results.script.ours),
+  [`script time per key, highlight move (${KEYS} keys), with sound`, ms(results.script.ours),
    'one picture: ' + ms(results.script.baseline), ratio(results.script.ours, results.script.baseline)],
+  ['  the same without sound (the page as first opened)', ms(results.script.silent),
+   'one picture: ' + ms(results.script.baseline), ratio(results.script.silent, results.script.baseline)],
   ['key to picture, highlight move, median', ms(median(results.keys.ours)),
    'one picture: ' + ms(median(results.keys.baseline)), ratio(median(results.keys.ours), median(results.keys.baseline))],
   [`renderer busy over ${IDLE_MS / 1000} s in the entry field (cursor blinks)`, ms(results.blink.ours),

@@ -1,13 +1,15 @@
 /* What a program presents through SDL's window surface, counted for the window's bench:
-   loaded with LD_PRELOAD, it stands before SDL_UpdateWindowSurface and
-   SDL_UpdateWindowSurfaceRects, adds each present and its pixels to the counters in the
+   loaded with LD_PRELOAD, it stands before SDL_UpdateWindowSurface,
+   SDL_UpdateWindowSurfaceRects and Xlib's XPutImage (by which the window and its floor
+   send a changed part on X11), adds each present and its pixels to the counters in the
    file DALTROVE_PRESENTS names (mapped shared, so that the bench reads them with no call
-   of the program's), and calls SDL's own. With DALTROVE_PRESENTS_CHANGED set it also
-   counts the pixels of the window that differ from what the last present left (a copy of
-   the surface kept here, which costs time: the bench reads it from a session of its own).
-   Nothing else of the program changes. */
+   of the program's), and calls the library's own. With DALTROVE_PRESENTS_CHANGED set it
+   also counts the pixels of the window that differ from what the last present left (a
+   copy of the surface kept here, which costs time: the bench reads it from a session of
+   its own). Nothing else of the program changes. */
 #define _GNU_SOURCE
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdint.h>
@@ -41,40 +43,36 @@ static struct Counters* Open(void) {
   return counters;
 }
 
-/* The pixels of the surface that differ from the copy of the last present's, which it
-   then replaces; every pixel at the first. */
-static uint64_t Changed(SDL_Surface* surface) {
+/* The pixels of a picture (w x h pixels of bytes each, rows pitch bytes apart) that differ
+   from the copy of the last present's, which it then replaces; every pixel at the first. */
+static uint64_t Changed(const uint8_t* pixels, int pitch, int w, int h, int bytes) {
   static uint8_t* copy;
   static size_t copySize;
-  size_t size = (size_t)surface->pitch * (size_t)surface->h;
+  size_t size = (size_t)pitch * (size_t)h;
   uint64_t changed = 0;
-  int bytes = surface->format->BytesPerPixel;
-  const uint8_t* pixels = surface->pixels;
   if (copy == NULL || copySize != size) {
     free(copy);
     copy = malloc(size);
     copySize = size;
     if (copy == NULL) return 0;
-    changed = (uint64_t)surface->w * (uint64_t)surface->h;
+    changed = (uint64_t)w * (uint64_t)h;
   } else {
-    for (int y = 0; y < surface->h; ++y) {
-      const uint8_t* a = pixels + (size_t)y * surface->pitch;
-      const uint8_t* b = copy + (size_t)y * surface->pitch;
-      for (int x = 0; x < surface->w; ++x)
-        changed += memcmp(a + x * bytes, b + x * bytes, (size_t)bytes) != 0;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* a = pixels + (size_t)y * pitch;
+      const uint8_t* b = copy + (size_t)y * pitch;
+      for (int x = 0; x < w; ++x) changed += memcmp(a + x * bytes, b + x * bytes, (size_t)bytes) != 0;
     }
   }
   memcpy(copy, pixels, size);
   return changed;
 }
 
-static void Count(SDL_Window* window, uint64_t pixels) {
+/* One present of pixels pixels; changed: those of the whole picture that differ from the
+   last present's, when counted. */
+static void Count(uint64_t pixels, uint64_t changed) {
   struct Counters* counters = Open();
   if (counters == NULL) return;
-  if (getenv("DALTROVE_PRESENTS_CHANGED") != NULL) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface != NULL) counters->changed += Changed(surface);
-  }
+  counters->changed += changed;
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   uint64_t ns = (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
@@ -84,11 +82,19 @@ static void Count(SDL_Window* window, uint64_t pixels) {
   __atomic_add_fetch(&counters->presents, 1, __ATOMIC_RELEASE);
 }
 
+static uint64_t SurfaceChanged(SDL_Window* window) {
+  if (getenv("DALTROVE_PRESENTS_CHANGED") == NULL) return 0;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == NULL) return 0;
+  return Changed(surface->pixels, surface->pitch, surface->w, surface->h,
+                 surface->format->BytesPerPixel);
+}
+
 int SDL_UpdateWindowSurface(SDL_Window* window) {
   static int (*real)(SDL_Window*);
   if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface != NULL) Count(window, (uint64_t)surface->w * (uint64_t)surface->h);
+  if (surface != NULL) Count((uint64_t)surface->w * (uint64_t)surface->h, SurfaceChanged(window));
   return real(window);
 }
 
@@ -97,6 +103,19 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
   if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
   uint64_t pixels = 0;
   for (int i = 0; i < count; ++i) pixels += (uint64_t)rects[i].w * (uint64_t)rects[i].h;
-  Count(window, pixels);
+  Count(pixels, SurfaceChanged(window));
   return real(window, rects, count);
+}
+
+int XPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sx, int sy, int dx,
+              int dy, unsigned w, unsigned h) {
+  static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+  if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "XPutImage");
+  uint64_t changed = 0;
+  if (getenv("DALTROVE_PRESENTS_CHANGED") != NULL) {
+    changed = Changed((const uint8_t*)image->data, image->bytes_per_line, image->width,
+                      image->height, image->bits_per_pixel / 8);
+  }
+  Count((uint64_t)w * h, changed);
+  return real(display, drawable, gc, image, sx, sy, dx, dy, w, h);
 }

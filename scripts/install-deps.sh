@@ -10,13 +10,13 @@
 # from elsewhere than Debian, so they are looked for as commands.
 set -euo pipefail
 
-run=(cmake ninja-build g++ make console-data libsdl2-dev zlib1g-dev libpng-dev)
+run=(cmake ninja-build g++ make console-data libsdl2-dev libx11-dev zlib1g-dev libpng-dev)
 web=("${run[@]}" emscripten googletest node-terser)
 format=(clang-format)
 test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang
       libclang-rt-14-dev tmux screen
       xterm kitty rxvt-unicode stterm mlterm lxterminal alacritty x11-apps xfonts-base
-      fonts-dejavu-core libgl1-mesa-dri lintian man-db dpkg-dev file libx11-dev xvfb xdotool xclip
+      fonts-dejavu-core libgl1-mesa-dri lintian man-db dpkg-dev file xvfb xdotool xclip
       chromium desktop-file-utils strace)
 
 case "${1:-}" in

@@ -36,6 +36,14 @@ SDL_Surface* IconSurface(const Picture& icon) {
   return surface;
 }
 
+size_t SentBytes(const std::vector<SDL_Rect>& rects, int bytesPerPixel) {
+  size_t bytes = 0;
+  for (const SDL_Rect& rect : rects) {
+    bytes += static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h) * bytesPerPixel;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string SdlFailure() {
@@ -72,6 +80,7 @@ bool WindowScreen::Open(const Picture* icon, std::string& error) {
 }
 
 void WindowScreen::Close() {
+  x11_.Close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
 }
@@ -152,6 +161,7 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
     surfaceFormat_ = surface->format->format;
     for (int i = 0; i < 16; ++i)
       colours_[i] = SDL_MapRGB(surface->format, CgaPalette[i].r, CgaPalette[i].g, CgaPalette[i].b);
+    x11_.Open(window_, *surface);
     whole = true;
   }
   whole = whole || drawn_.Whole() || redrawWhole_ || !(layout == layout_);
@@ -182,6 +192,9 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
+  } else if (!sent_.empty() && x11_.ReadyFor(*surface) &&
+             SentBytes(sent_, surface->format->BytesPerPixel) <= X11Present::MaxBytes) {
+    x11_.Send(sent_.data(), static_cast<int>(sent_.size()));
   } else if (!sent_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
   }

@@ -1,8 +1,9 @@
 // What the window shows: the frame presented last (the shared ShownFrame), its picture kept
 // by the shared DrawnPicture (only the cells that changed drawn again, the selection
 // inverted over it), placed in the window by the shared layout (a whole multiple or filling
-// it, square dots or 4:3) and sent to SDL's window surface as the changed rectangles only,
-// or whole when the window lost its contents. Nothing is drawn while the window is hidden.
+// it, square dots or 4:3) and sent to SDL's window surface as the changed rectangles only
+// (on X11 straight to the server), or whole when the window lost its contents. Nothing is
+// drawn while the window is hidden.
 #pragma once
 
 #include <SDL_video.h>
@@ -20,6 +21,7 @@
 #include "platform/Rasteriser.h"
 #include "platform/ShownFrame.h"
 #include "platform/window/Scaling.h"
+#include "platform/window/X11Present.h"
 
 namespace daltrove {
 
@@ -92,6 +94,7 @@ class WindowScreen {
   BlinkPhase phase_{true, true};           // the phase of the picture in the window
   Layout layout_{};                        // where it stands in the window, at what scale
   SDL_Surface* surface_ = nullptr;         // the window surface drawn into last
+  X11Present x11_;                         // its changed parts straight to X, on X11
   uint32_t surfaceFormat_ = 0;             // the pixel format colours_ were mapped for
   uint32_t colours_[16] = {};              // the CGA colours as the surface's pixel values
   bool redrawWhole_ = true;                // the window lost its contents (resized, exposed)

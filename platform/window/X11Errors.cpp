@@ -1,12 +1,10 @@
-// The X error handler put before SDL's: Xlib is SDL's, loaded by SDL at run time, so its
-// XSetErrorHandler is looked up in the library already loaded rather than linked.
+// The X error handler put before SDL's, in the Xlib that SDL loaded (the one libX11).
 
 #include "platform/window/X11Errors.h"
 
 #include <SDL_video.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
 
 #include <cstring>
 
@@ -31,12 +29,7 @@ int PassGoneClients(Display* display, XErrorEvent* error) {
 void LetClipboardRepliesToGoneClientsPass() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "x11") != 0 || previousHandler != nullptr) return;
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (x11 == nullptr) return;
-  auto set = reinterpret_cast<XErrorHandlerFunction (*)(XErrorHandlerFunction)>(
-      dlsym(x11, "XSetErrorHandler"));
-  if (set != nullptr) previousHandler = set(PassGoneClients);
-  dlclose(x11);  // SDL keeps it loaded
+  previousHandler = XSetErrorHandler(PassGoneClients);
 }
 
 }  // namespace daltrove

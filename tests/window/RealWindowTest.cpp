@@ -10,7 +10,8 @@
 // window's own size request, which the X server grants as it stands. Copy and paste go
 // through the X server's clipboard, read and set by xclip: a double-click selects the
 // result's number, drawn inverted, Ctrl+Shift+C copies it, and a value put on the
-// clipboard is typed into the entry field by Ctrl+Shift+V.
+// clipboard is typed into the entry field by Ctrl+Shift+V. Under strace, the entry field's
+// blinking cursor wakes the window once a phase, with no wait for the server's answer.
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,56 @@ TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
   EXPECT_EQ(program.Status(), 0);
   EXPECT_EQ(program.Signalled(), 0);
   EXPECT_EQ(program.Stderr(), "");
+}
+
+// The window's polls in a stretch of its trace (strace -f -o, from byte from on): those
+// that wait for the next blink (a timeout) and those that wait for the X server's answer to
+// a request (no timeout, input alone: a round trip).
+struct Polls {
+  int blinkWaits = 0;
+  int answerWaits = 0;
+};
+
+Polls PollsInTrace(const std::string& trace, std::streamoff from) {
+  std::ifstream in(trace);
+  in.seekg(from);
+  Polls polls;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" poll([") == std::string::npos) continue;
+    if (line.find("events=POLLIN}], 1, -1)") != std::string::npos) ++polls.answerWaits;
+    if (line.find("= 0 (Timeout)") != std::string::npos) ++polls.blinkWaits;
+  }
+  return polls;
+}
+
+// While the entry field's cursor blinks, the window wakes once a phase: the changed cell
+// goes to the X server with no wait for its answer (SDL's own update of a part waits, a
+// second wake-up each phase).
+TEST(RealWindow, ABlinkingCursorWakesItOnceAPhase) {
+  if (RunForOutput({"sh", "-c", "command -v strace"}).empty()) GTEST_SKIP() << "no strace";
+  Xvfb xvfb("1024x768x24");
+  ASSERT_FALSE(xvfb.name.empty()) << "Xvfb did not start: " << xvfb.child.Stderr();
+  std::string trace = testing::TempDir() + "window-blink-trace";
+  Child program({"strace", "-f", "-qq", "-e", "trace=poll", "-o", trace, DALTROVE_WINDOW_EXE},
+                xvfb.env);
+  auto started = Clock::now();
+  ASSERT_NE(xvfb.Window(), 0u) << "no window: " << program.Stderr();
+  std::this_thread::sleep_until(started + std::chrono::milliseconds(PastTitleGuardMs));
+  xvfb.Keys({"space"});
+  xvfb.Keys({"Return", "Return", "Return"});  // Length, Inch-cm: the entry field
+  SleepMs(500);
+  std::streamoff from = 0;
+  {
+    std::ifstream in(trace, std::ios::ate);
+    from = in.tellg();
+  }
+  if (from <= 0) GTEST_SKIP() << "strace may not trace here: " << program.Stderr();
+  SleepMs(1500);  // about thirteen phases of the cursor
+  Polls polls = PollsInTrace(trace, from);
+  EXPECT_GE(polls.blinkWaits, 8) << "the cursor did not blink";
+  EXPECT_EQ(polls.answerWaits, 0) << "a blink waited for the X server's answer";
+  xvfb.Keys({"Escape", "Escape", "Escape"});
+  EXPECT_TRUE(program.Wait(5'000)) << "Esc on the bar did not end it";
 }
 
 // What the window must show of frame in a window of the given size, filled at 4:3: the
