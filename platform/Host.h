@@ -48,7 +48,8 @@ class Host {
   // A deadline of UINT64_MAX waits for input only.
   virtual void WaitUntil(uint64_t deadlineUs, bool wakeOnInput) = 0;
   // Shows the screen; called whenever the program is about to wait. The host compares
-  // with what it showed last and sends only what changed.
+  // with what it showed last and sends only what changed. A host that sleeps emulated
+  // costs off in PassUs shows CurrentFrame() first, as a busy PC's screen still shows.
   virtual void Present(const Frame& frame) = 0;
   // The PC speaker: a square wave of hz hertz, or silence.
   virtual void ToneOn(uint32_t hz) = 0;

@@ -141,7 +141,11 @@ uint64_t TerminalHost::NowUs() {
 }
 
 void TerminalHost::PassUs(uint32_t us) {
-  if (debt_.Add(us)) SettleDebt();
+  if (!debt_.Add(us)) return;
+  // A PC shows video memory while it is busy: the screen as it stands goes out before the
+  // costs are slept off.
+  Present(CurrentFrame());
+  SettleDebt();
 }
 
 void TerminalHost::SleepOffDelays() {

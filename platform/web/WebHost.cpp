@@ -116,6 +116,9 @@ uint64_t WebHost::NowUs() {
 
 void WebHost::PassUs(uint32_t us) {
   if (!debt_.Add(us)) return;
+  // A PC shows video memory while it is busy: the screen as it stands goes out before the
+  // costs are slept off (the backdrop during the title box's opening sweep).
+  Present(CurrentFrame());
   debt_.Settle([this] { return clock_.Us(); },
                [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, false); });
 }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/Machine.h"
 #include "platform/window/EndingSignals.h"
 
 namespace daltrove {
@@ -94,6 +95,9 @@ uint64_t WindowHost::NowUs() {
 
 void WindowHost::PassUs(uint32_t us) {
   if (!debt_.Add(us)) return;
+  // A PC shows video memory while it is busy: the screen as it stands goes out before the
+  // costs are slept off.
+  Present(CurrentFrame());
   debt_.Settle([this] { return clock_.Us(); },
                [&](uint64_t realDeadlineUs) { Pump(realDeadlineUs, false); });
 }

@@ -560,6 +560,15 @@ describe('the page', () => {
   test('#/S plays the error buzz through Web Audio, started by the first key', async () => {
     const { page, errors } = await open('#/S');
     await waitForRow(page, 10, 'Daltrove');
+    // The title box opens with a sweep of 500 to 5000 Hz, 225 ms of tone changes handed to
+    // the page at each sleep of their costs: the backdrop was on the canvas before them, as
+    // a PC's screen shows it while the speaker sweeps.
+    const opening = await page.evaluate(() => window.daltrove.tones());
+    const sweep = opening.filter((tone) => tone.hz > 0);
+    assert.ok(sweep.at(-1).hz > 4900, JSON.stringify(sweep.slice(-3)));  // the timer's 5013 Hz
+    const firstDrawMs = await page.evaluate(() => window.daltrove.drawTimes().first);
+    assert.ok(firstDrawMs <= opening[0].atMs,
+              `first picture at ${firstDrawMs} ms, the sweep's first change kept at ${opening[0].atMs} ms`);
     assert.equal(await page.evaluate(() => window.daltrove.audioState()), 'none');
     await pastTitle(page);
     await page.waitForFunction(() => window.daltrove.audioState() === 'running');
