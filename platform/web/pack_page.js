@@ -1,8 +1,9 @@
 // Packs the page that emcc wrote, in place: the wasm module, a base64 string in a first
 // small script of its own, deflated (zlib) and inflated again by the browser's
-// DecompressionStream as the page loads, and compiled while the rest is parsed; the script (emcc's runtime and page.js) minified by
-// terser, its local names shortened and its dead code dropped. The names the wasm and the
-// test hook reach are quoted keys and fields, which terser keeps.
+// DecompressionStream as the page loads, and compiled before the second script runs; the
+// script (emcc's runtime and page.js) minified by terser, its local names shortened and its
+// dead code dropped. The names the wasm and the test hook reach are quoted keys and fields,
+// which terser keeps.
 //
 //   node pack_page.js daltrove.html    (terser from NODE_PATH: Debian's node-terser)
 'use strict';
@@ -34,16 +35,26 @@ async function main(file) {
   const wasm = Buffer.from(found[1], 'base64');
   const packed = zlib.deflateSync(wasm, { level: 9 }).toString('base64');
   script = replaceOnce(script, found[0], '"' + RAW + '"');
-  // The module compiled as it is inflated, off the page's thread, and handed to emcc's
-  // runtime in place of its own compile. A first small script starts that, so that the
-  // browser parses and runs the large one while the module compiles; the base64 decoded
-  // natively where the browser can (Uint8Array.fromBase64), else by a loop.
+  // The module inflated and compiled as the page loads, and handed to emcc's runtime in
+  // place of its own compile. A first small script starts that; the base64 decoded natively
+  // where the browser can (Uint8Array.fromBase64), else by a loop. The inflating runs in
+  // the microtasks after that script, written into the stream and read from it there (a
+  // body read or an asynchronous compile would hand its result over in a task of its own,
+  // behind the parser's end, the first style and the load event), and the module is
+  // compiled there at once (the browser compiles a function when first called), so that the
+  // program starts as soon as the second script has run. A browser that does not compile
+  // so large a module on its page's thread compiles it asynchronously.
   script = replaceOnce(script, 'module=new WebAssembly.Module(binary)', 'module=packedModule');
   const start = 'var daltroveModule=(function(url){var text=url.slice(url.indexOf(",")+1),bytes;if(Uint8Array.fromBase64){' +
       'bytes=Uint8Array.fromBase64(text)}else{var chars=atob(text);bytes=new Uint8Array(chars.length);' +
       'for(var i=0;i<chars.length;i++)bytes[i]=chars.charCodeAt(i)}' +
-      'return WebAssembly.compileStreaming(new Response(new Response(bytes).body.pipeThrough(' +
-      'new DecompressionStream("deflate")),{headers:{"Content-Type":"application/wasm"}}))})("' +
+      'var inflate=new DecompressionStream("deflate"),writer=inflate.writable.getWriter(),' +
+      'reader=inflate.readable.getReader(),parts=[],size=0;writer.write(bytes);writer.close();' +
+      'return reader.read().then(function take(part){if(!part.done){parts.push(part.value);size+=part.value.length;' +
+      'return reader.read().then(take)}var wasm=new Uint8Array(size),at=0;' +
+      'parts.forEach(function(value){wasm.set(value,at);at+=value.length});' +
+      'try{return new WebAssembly.Module(wasm)}' +
+      'catch(error){if(error instanceof RangeError)return WebAssembly.compile(wasm);throw error}})})("' +
       PACKED + packed + '");';
   script = '(async function(){var packedModule=await daltroveModule;' + script + '})()';
   const options = {

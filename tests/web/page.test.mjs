@@ -319,6 +319,14 @@ describe('the page', () => {
       await assertCanvasIsRasterised(page);
     });
 
+    await t.test('the program starts as the page is parsed: its first picture before the document is', async () => {
+      const { firstMs, parsedMs } = await page.evaluate(() => ({
+        firstMs: window.daltrove.drawTimes().first,
+        parsedMs: performance.getEntriesByType('navigation')[0].domContentLoadedEventStart,
+      }));
+      assert.ok(firstMs > 0 && firstMs <= parsedMs, `first picture at ${firstMs} ms, parsed at ${parsedMs} ms`);
+    });
+
     await t.test('the canvas has the focus without a ring, at the largest whole scale', async () => {
       const look = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
