@@ -117,6 +117,33 @@ void DrawFiltered(const Picture& picture, const Layout& layout, const uint32_t (
   }
 }
 
+// One window row of blocks, count pixels from at: each picture pixel's value, from
+// pictureX on, across its block of prescale pixels, the first block run pixels long (the
+// part may start inside it), the last cut where the part ends. Bytes is the target's bytes
+// per pixel where the compiler may know it (the common four), else 0 and bytes says.
+template <int Bytes>
+void DrawBlocks(const uint8_t* source, int pictureX, int run, int count, int prescale,
+                const uint32_t (&colours)[16], uint8_t* at, int bytes) {
+  int size = Bytes != 0 ? Bytes : bytes;
+  auto fill = [&](int pixels) {
+    uint32_t value = colours[source[pictureX++] & 0x0F];
+    for (int i = 0; i < pixels; ++i, at += size) PutPixel(at, value, size);
+  };
+  int first = std::min(run, count);
+  fill(first);
+  count -= first;
+  if (Bytes == 4 && prescale == 2) {
+    // Twice as wide, a window at twice the picture's size: both pixels in one store.
+    for (; count >= 2; count -= 2, at += 8) {
+      uint64_t both = uint64_t{colours[source[pictureX++] & 0x0F]} * 0x1'0000'0001u;
+      std::memcpy(at, &both, sizeof both);
+    }
+  } else {
+    for (; count >= prescale; count -= prescale) fill(prescale);
+  }
+  if (count > 0) fill(count);
+}
+
 }  // namespace
 
 PixelRect WindowRect(const PixelRect& part, const Layout& layout, Size picture) {
@@ -179,14 +206,12 @@ void DrawPicture(const Picture& picture, const PixelRect& part, const Layout& la
         std::memcpy(first + 4 * static_cast<std::ptrdiff_t>(i), &value, 4);
       }
     } else {
-      uint8_t* at = first;
       // The first block may start inside the part's left edge; the others are whole.
       int run = layout.x + (pictureX + 1) * layout.prescaleX - x0;
-      for (int x = x0; x < x1; ++pictureX, run = layout.prescaleX) {
-        uint32_t value = colours[source[pictureX] & 0x0F];
-        int count = std::min(run, x1 - x);
-        for (int i = 0; i < count; ++i, at += bytes) PutPixel(at, value, bytes);
-        x += count;
+      if (bytes == 4) {
+        DrawBlocks<4>(source, pictureX, run, x1 - x0, layout.prescaleX, colours, first, bytes);
+      } else {
+        DrawBlocks<0>(source, pictureX, run, x1 - x0, layout.prescaleX, colours, first, bytes);
       }
     }
     int rowsEnd = std::min(y1, layout.y + (pictureY + 1) * layout.prescaleY);

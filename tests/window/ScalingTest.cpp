@@ -103,6 +103,19 @@ TEST(Scaling, OnlyThePartAskedForIsDrawnAndNothingOutsideTheTarget) {
       {0, 1, Colours[4]}, {0, 4, Colours[4]}, {0, 5, 0xEEEEEEEE},
   };
   for (const auto& s : seen) EXPECT_EQ(clipped.At(s.x, s.y), s.value) << s.x << "," << s.y;
+  // At twice the size, placed a pixel left of the window: the first block cut in half, the
+  // others whole, and nothing past the picture's right edge.
+  Drawn shifted(4);
+  DrawPicture(picture, {0, 0, 3, 2}, {-1, 0, 6, 4, 2, 2, false}, Colours, shifted.Target());
+  const char* expected[6] = {"12233.....", "12233.....", "45566.....",
+                             "45566.....", "..........", ".........."};
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      char colour = expected[y][x];
+      EXPECT_EQ(shifted.At(x, y), colour == '.' ? 0xEEEEEEEE : Colours[colour - '0'])
+          << x << "," << y;
+    }
+  }
 }
 
 constexpr ChannelMasks Xrgb{0x00FF0000, 0x0000FF00, 0x000000FF, 0};
