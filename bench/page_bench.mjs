@@ -120,17 +120,39 @@ async function metricMs(page, name, during) {
 
 const taskMs = (page, ms) => metricMs(page, 'TaskDuration', () => page.waitForTimeout(ms));
 
-// Script time per key: KEYS presses, each given time to be answered with nothing asked of
-// the page in between, so that no polling of the driver's counts.
+// Script time per key: the pages open side by side and taken in turns, BATCHES batches of
+// KEYS presses each, the order of the pages reversed every other batch; each key given time
+// to be answered with nothing asked of the page in between, so that no polling of the
+// driver's counts. One page's figure moves by a factor of two between batches on a busy
+// machine: each page's figure is the median of its batches' means, beside the lowest and
+// the highest.
 const KEYS = 20;
-async function scriptMsPerKey(page, key) {
-  const used = await metricMs(page, 'ScriptDuration', async () => {
-    for (let i = 0; i < KEYS; i++) {
-      await page.keyboard.press(key);
-      await page.waitForTimeout(100);
+const BATCHES = 8;
+async function scriptMsPerKeyInTurns(pages, key) {
+  const sessions = [];
+  for (const page of pages) {
+    const session = await context.newCDPSession(page);
+    await session.send('Performance.enable');
+    sessions.push(session);
+  }
+  const read = async (session) => (await session.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'ScriptDuration').value * 1000;
+  const batches = pages.map(() => []);
+  for (let b = 0; b < BATCHES; b++) {
+    const order = pages.map((_, i) => i);
+    if (b % 2) order.reverse();
+    for (const i of order) {
+      await pages[i].bringToFront();
+      const before = await read(sessions[i]);
+      for (let k = 0; k < KEYS; k++) {
+        await pages[i].keyboard.press(key);
+        await pages[i].waitForTimeout(100);
+      }
+      batches[i].push(((await read(sessions[i])) - before) / KEYS);
     }
-  });
-  return used / KEYS;
+  }
+  for (const session of sessions) await session.detach();
+  return batches.map((xs) => ({ median: median(xs), low: Math.min(...xs), high: Math.max(...xs), batches: xs }));
 }
 
 // Key to picture: from the key event's time stamp to the next picture on the canvas.
@@ -186,14 +208,23 @@ for (let i = 0; i < REPEAT; i++) {
   for (let i = 0; i < 20; i++) {
     results.keys.ours.push(await keyToPicture(p, 'ArrowDown', () => window.daltrove.drawTimes(), () => waiting(p)));
   }
-  results.script = { ours: await scriptMsPerKey(p, 'ArrowDown') };
-  await waiting(p);
   const b = await open(baselineFile);
   for (let i = 0; i < 20; i++) {
     results.keys.baseline.push(await keyToPicture(b, 'ArrowDown', () => window.times, async () => {}));
   }
-  results.script.baseline = await scriptMsPerKey(b, 'ArrowDown');
+  // Beside them the page as a visitor first opens it, without sound: no click's tone
+  // changes on the audio timeline.
+  const silent = await open(PAGE);
+  await ours(silent);
+  await pastTitle(silent);
+  await silent.keyboard.press('Enter');
+  await waiting(silent);
+  const [withSound, withoutSound, floor] = await scriptMsPerKeyInTurns([p, silent, b], 'ArrowDown');
+  results.script = { ours: withSound, silent: withoutSound, baseline: floor };
+  await silent.close();
   await b.close();
+  await p.bringToFront();
+  await waiting(p);
 
   // The error buzz, played through Web Audio: a letter typed into the number field.
   await p.keyboard.press('Home');
@@ -224,22 +255,12 @@ for (let i = 0; i < REPEAT; i++) {
   }
   await p.close();
 }
-// The same moves in the page as a visitor first opens it, without sound: no click's tone
-// changes on the audio timeline.
-{
-  const p = await open(PAGE);
-  await ours(p);
-  await pastTitle(p);
-  await p.keyboard.press('Enter');
-  await waiting(p);
-  results.script.silent = await scriptMsPerKey(p, 'ArrowDown');
-  await p.close();
-}
 await context.close();
 fs.rmSync(profile, { recursive: true, force: true });
 
 const ms = (x) => (x < 10 ? x.toFixed(2) : x.toFixed(0)) + ' ms';
 const bytes = (x) => x + ' B';
+const spread = (s) => s.low.toFixed(2) + '–' + s.high.toFixed(2) + ' ms';
 const ratio = (a, b) => (b ? (a / b).toFixed(2) : a ? 'base 0' : 'both 0');
 const rows = [
   ['page file, one HTML file', bytes(page), 'one-picture page: ' + bytes(results.size.floor), ratio(page, results.size.floor)],
@@ -249,10 +270,14 @@ const rows = [
    ratio(page, results.size.native) + '; ' + ratio(pageGzip, results.size.nativeGzip)],
   ['first picture after navigation start, median', ms(median(results.firstFrame.ours)),
    'one picture: ' + ms(median(results.firstFrame.baseline)), ratio(median(results.firstFrame.ours), median(results.firstFrame.baseline))],
-  [`script time per key, highlight move (${KEYS} keys), with sound`, ms(results.script.ours),
-   'one picture: ' + ms(results.script.baseline), ratio(results.script.ours, results.script.baseline)],
-  ['  the same without sound (the page as first opened)', ms(results.script.silent),
-   'one picture: ' + ms(results.script.baseline), ratio(results.script.silent, results.script.baseline)],
+  [`script time per key, highlight move, with sound (median of ${BATCHES} x ${KEYS} keys in turns)`,
+   ms(results.script.ours.median), 'one picture: ' + ms(results.script.baseline.median),
+   ratio(results.script.ours.median, results.script.baseline.median)],
+  ['  the same without sound (the page as first opened)', ms(results.script.silent.median),
+   'one picture: ' + ms(results.script.baseline.median),
+   ratio(results.script.silent.median, results.script.baseline.median)],
+  ['  lowest and highest batch: with sound; without', spread(results.script.ours) + '; ' + spread(results.script.silent),
+   'one picture: ' + spread(results.script.baseline), '—'],
   ['key to picture, highlight move, median', ms(median(results.keys.ours)),
    'one picture: ' + ms(median(results.keys.baseline)), ratio(median(results.keys.ours), median(results.keys.baseline))],
   [`renderer busy over ${IDLE_MS / 1000} s in the entry field (cursor blinks)`, ms(results.blink.ours),
