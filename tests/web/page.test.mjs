@@ -482,6 +482,31 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('a browser that will not compile the module on the page\'s thread compiles it asynchronously', async () => {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    // As browsers that allow only small synchronous compiles on the page's thread refuse it.
+    await page.addInitScript(() => {
+      const Module = WebAssembly.Module;
+      window.refusedCompiles = 0;
+      WebAssembly.Module = function (bytes) {
+        if (bytes.length > 4096) {
+          window.refusedCompiles++;
+          throw new RangeError('WebAssembly.Module(): buffer too large for the main thread');
+        }
+        return new Module(bytes);
+      };
+      WebAssembly.Module.prototype = Module.prototype;
+    });
+    await page.goto(pathToFileURL(path.resolve(PAGE)).href);
+    await page.waitForFunction(() => window.daltrove && window.daltrove.frame() !== null);
+    await waitForRow(page, 10, 'Daltrove');
+    assert.equal(await page.evaluate(() => window.refusedCompiles), 1);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('?scale=fill&aspect=4:3 fills the page at 4:3, the lines doubled sharply, the rest smoothed', async () => {
     const { page, errors } = await open('?scale=fill&aspect=4:3');
     await waitForRow(page, 10, 'Daltrove');
