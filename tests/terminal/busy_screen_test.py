@@ -8,7 +8,6 @@ to end. The pseudo-terminal's driver is tests/support/ptydriver.py.
     busy_screen_test.py --daltrove PATH
 """
 
-import argparse
 import os
 import sys
 import unittest
@@ -16,6 +15,7 @@ import unittest
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
+import programtest  # noqa: E402
 from ptydriver import Pty  # noqa: E402
 
 DALTROVE = None
@@ -36,15 +36,10 @@ class BusyScreen(unittest.TestCase):
             p.close()
 
 
-def main():
+def set_program(path):
     global DALTROVE
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--daltrove", required=True)
-    args, rest = parser.parse_known_args()
-    DALTROVE = os.path.abspath(args.daltrove)
-    result = unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, exit=False).result
-    return 0 if result.wasSuccessful() else 1
+    DALTROVE = path
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(programtest.run(set_program))

@@ -12,7 +12,6 @@ the signal mask, clocks) comes on the way.
 Exits with 77 (skipped) where strace is not installed or may not trace.
 """
 
-import argparse
 import os
 import re
 import shutil
@@ -26,10 +25,10 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 from programfacts import PAST_TITLE_GUARD_S  # noqa: E402
+import programtest  # noqa: E402
 from ptydriver import Pty  # noqa: E402
 
 DALTROVE = None
-SKIPPED = 77
 
 # One line of strace -f: the process, the call and its arguments, the result.
 CALL = re.compile(r"^(\d+) +([a-z0-9_]+)\((.*)\) += (-?\d+|\?)")
@@ -114,22 +113,20 @@ class KeyCalls(unittest.TestCase):
         self.check(list("123456789"), 9)
 
 
-def main():
+def set_program(path):
     global DALTROVE
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--daltrove", required=True)
-    args, rest = parser.parse_known_args()
-    DALTROVE = os.path.abspath(args.daltrove)
+    DALTROVE = path
+
+
+def why_not_here():
+    """Why strace cannot trace here, or None."""
     if shutil.which("strace") is None:
-        print("strace is not installed")
-        return SKIPPED
+        return "strace is not installed"
     probe = subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True)
     if probe.returncode != 0:
-        print("strace may not trace here: " + probe.stderr.decode(errors="replace").strip())
-        return SKIPPED
-    result = unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, exit=False).result
-    return 0 if result.wasSuccessful() else 1
+        return "strace may not trace here: " + probe.stderr.decode(errors="replace").strip()
+    return None
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(programtest.run(set_program, why_not_here))
