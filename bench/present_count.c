@@ -1,7 +1,7 @@
 /* What a program presents through SDL's window surface, counted for the window's bench:
    loaded with LD_PRELOAD, it stands before SDL_UpdateWindowSurface,
-   SDL_UpdateWindowSurfaceRects and Xlib's XPutImage (by which the window and its floor
-   send a changed part on X11), adds each present and its pixels to the counters in the
+   SDL_UpdateWindowSurfaceRects, Xlib's XPutImage and XShmPutImage (by which the window and
+   its floor send a changed part on X11), adds each present and its pixels to the counters in the
    file DALTROVE_PRESENTS names (mapped shared, so that the bench reads them with no call
    of the program's), and calls the library's own. With DALTROVE_PRESENTS_CHANGED set it
    also counts the pixels of the window that differ from what the last present left (a
@@ -10,6 +10,7 @@
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdint.h>
@@ -107,15 +108,29 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
   return real(window, rects, count);
 }
 
-int XPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sx, int sy, int dx,
-              int dy, unsigned w, unsigned h) {
-  static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
-  if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "XPutImage");
+/* A part sent straight to X from image, the whole picture: counted, and its changed pixels. */
+static void CountImage(const XImage* image, unsigned w, unsigned h) {
   uint64_t changed = 0;
   if (getenv("DALTROVE_PRESENTS_CHANGED") != NULL) {
     changed = Changed((const uint8_t*)image->data, image->bytes_per_line, image->width,
                       image->height, image->bits_per_pixel / 8);
   }
   Count((uint64_t)w * h, changed);
+}
+
+int XPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sx, int sy, int dx,
+              int dy, unsigned w, unsigned h) {
+  static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+  if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "XPutImage");
+  CountImage(image, w, h);
   return real(display, drawable, gc, image, sx, sy, dx, dy, w, h);
+}
+
+Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sx, int sy,
+                  int dx, int dy, unsigned w, unsigned h, Bool sendEvent) {
+  static Bool (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned,
+                      Bool);
+  if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "XShmPutImage");
+  CountImage(image, w, h);
+  return real(display, drawable, gc, image, sx, sy, dx, dy, w, h, sendEvent);
 }

@@ -10,7 +10,7 @@
 # from elsewhere than Debian, so they are looked for as commands.
 set -euo pipefail
 
-run=(cmake ninja-build g++ make console-data libsdl2-dev libx11-dev zlib1g-dev libpng-dev)
+run=(cmake ninja-build g++ make console-data libsdl2-dev libx11-dev libxext-dev zlib1g-dev libpng-dev)
 web=("${run[@]}" emscripten googletest node-terser)
 format=(clang-format)
 test=("${web[@]}" "${format[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang

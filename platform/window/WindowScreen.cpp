@@ -167,21 +167,24 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
   whole = whole || drawn_.Whole() || redrawWhole_ || !(layout == layout_);
   phase_ = phase;
   if (!whole && changed.empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+  uint8_t* shared = x11_.SharedPixels(*surface);
+  bool lock = shared == nullptr && SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) != 0) {
     redrawWhole_ = true;  // the change is in the picture, not yet in the window
     return;
   }
-  PixelTarget target{static_cast<uint8_t*>(surface->pixels),
+  PixelTarget target{shared != nullptr ? shared : static_cast<uint8_t*>(surface->pixels),
                      surface->pitch,
                      surface->format->BytesPerPixel,
                      surface->w,
                      surface->h,
                      MasksOf(*surface->format)};
+  sent_.clear();
   if (whole) {
     FillTarget(target, colours_[0]);
     DrawPicture(picture, {0, 0, picture.width, picture.height}, layout, colours_, target);
+    sent_.push_back({0, 0, surface->w, surface->h});
   } else {
-    sent_.clear();
     for (const PixelRect& part : changed) {
       DrawPicture(picture, part, layout, colours_, target);
       PixelRect out = WindowRect(part, layout, pictureSize);
@@ -189,12 +192,12 @@ void WindowScreen::Show(uint64_t nowUs, bool whole) {
       if (SDL_IntersectRect(&rect, &surface->clip_rect, &rect)) sent_.push_back(rect);
     }
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (whole) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (!sent_.empty() && x11_.ReadyFor(*surface) &&
-             SentBytes(sent_, surface->format->BytesPerPixel) <= X11Present::MaxBytes) {
+  if (lock) SDL_UnlockSurface(surface);
+  if (shared != nullptr ||
+      (!whole && x11_.Takes(*surface, SentBytes(sent_, surface->format->BytesPerPixel)))) {
     x11_.Send(sent_.data(), static_cast<int>(sent_.size()));
+  } else if (whole) {
+    SDL_UpdateWindowSurface(window_);
   } else if (!sent_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
   }

@@ -1,9 +1,16 @@
-// XPutImage from SDL's window surface, on SDL's own connection to the X server.
+// XShmPutImage from an image shared with the server, or XPutImage from SDL's window
+// surface, on SDL's own connection to the X server.
 
 #include "platform/window/X11Present.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
 
 namespace daltrove {
 
@@ -13,7 +20,74 @@ struct X11Present::State {
   GC gc = nullptr;
   XImage image{};  // over the surface's pixels, in their layout
   const SDL_Surface* surface = nullptr;
+  XImage* shared = nullptr;  // drawn into instead of the surface, its layout; null: none
+  XShmSegmentInfo segment{};
 };
+
+namespace {
+
+// Set while the attach is checked; Xlib's handler is a plain function.
+bool attachRefused = false;
+
+int NoteRefusal(Display*, XErrorEvent*) {
+  attachRefused = true;
+  return 0;
+}
+
+// The server shares memory only with clients on its own machine: a local display's name
+// starts with ':' or "unix:".
+bool IsLocal(Display* display) {
+  const char* name = XDisplayString(display);
+  return name != nullptr && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
+}
+
+// A shared image of the surface's size and layout, attached to the server; null where the
+// server has no MIT-SHM, is elsewhere, or refuses the attach.
+XImage* ShareImage(Display* display, const XWindowAttributes& attributes, const XImage& like,
+                   XShmSegmentInfo& segment) {
+  if (!IsLocal(display) || XShmQueryExtension(display) == 0) return nullptr;
+  XImage* image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(like.depth),
+                                  ZPixmap, nullptr, &segment, static_cast<unsigned>(like.width),
+                                  static_cast<unsigned>(like.height));
+  if (image == nullptr) return nullptr;
+  if (image->bytes_per_line != like.bytes_per_line ||
+      image->bits_per_pixel != like.bits_per_pixel || image->byte_order != like.byte_order) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
+  segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (segment.shmid < 0) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  void* at = shmat(segment.shmid, nullptr, 0);
+  if (at == reinterpret_cast<void*>(-1)) {
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    XDestroyImage(image);
+    return nullptr;
+  }
+  segment.shmaddr = image->data = static_cast<char*>(at);
+  segment.readOnly = True;
+  // The one round trip: a refusal comes back as an error, to a handler of our own.
+  XSync(display, False);
+  attachRefused = false;
+  auto previous = XSetErrorHandler(NoteRefusal);
+  Status attached = XShmAttach(display, &segment);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  // Marked for removal now, the segment goes when both sides have let it go.
+  shmctl(segment.shmid, IPC_RMID, nullptr);
+  if (attached == 0 || attachRefused) {
+    shmdt(segment.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
+  return image;
+}
+
+}  // namespace
 
 X11Present::X11Present() = default;
 
@@ -59,6 +133,7 @@ bool X11Present::Open(SDL_Window* window, const SDL_Surface& surface) {
   }
   state->gc = XCreateGC(display, state->window, 0, nullptr);
   if (state->gc == nullptr) return false;
+  state->shared = ShareImage(display, attributes, image, state->segment);
   state->surface = &surface;
   state_ = std::move(state);
   return true;
@@ -66,23 +141,44 @@ bool X11Present::Open(SDL_Window* window, const SDL_Surface& surface) {
 
 void X11Present::Close() {
   if (state_ == nullptr) return;
-  XFreeGC(state_->display, state_->gc);
+  State& s = *state_;
+  if (s.shared != nullptr) {
+    XShmDetach(s.display, &s.segment);
+    shmdt(s.segment.shmaddr);
+    s.shared->data = nullptr;
+    XDestroyImage(s.shared);
+  }
+  XFreeGC(s.display, s.gc);
   state_.reset();
 }
 
-bool X11Present::ReadyFor(const SDL_Surface& surface) const {
+bool X11Present::Fits(const SDL_Surface& surface) const {
   return state_ != nullptr && state_->surface == &surface &&
          state_->image.data == static_cast<char*>(surface.pixels) &&
          state_->image.width == surface.w && state_->image.height == surface.h &&
          state_->image.bytes_per_line == surface.pitch;
 }
 
+uint8_t* X11Present::SharedPixels(const SDL_Surface& surface) const {
+  if (!Fits(surface) || state_->shared == nullptr) return nullptr;
+  return reinterpret_cast<uint8_t*>(state_->shared->data);
+}
+
+bool X11Present::Takes(const SDL_Surface& surface, size_t bytes) const {
+  return Fits(surface) && (state_->shared != nullptr || bytes <= MaxSocketBytes);
+}
+
 void X11Present::Send(const SDL_Rect* rects, int count) {
   State& s = *state_;
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& r = rects[i];
-    XPutImage(s.display, s.window, s.gc, &s.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-              static_cast<unsigned>(r.h));
+    auto w = static_cast<unsigned>(r.w);
+    auto h = static_cast<unsigned>(r.h);
+    if (s.shared != nullptr) {
+      XShmPutImage(s.display, s.window, s.gc, s.shared, r.x, r.y, r.x, r.y, w, h, False);
+    } else {
+      XPutImage(s.display, s.window, s.gc, &s.image, r.x, r.y, r.x, r.y, w, h);
+    }
   }
   XFlush(s.display);
 }

@@ -125,6 +125,15 @@ size_t GrabUntilShown(XServer& x, uint64_t window, const std::vector<Picture>& a
   return fewest;
 }
 
+// The arguments of an X server on a screen of the given size, more after them.
+std::vector<std::string> XvfbArguments(const std::string& screen,
+                                       const std::vector<std::string>& more) {
+  std::vector<std::string> argv{"Xvfb", "-displayfd", "1",         "-screen",
+                                "0",    screen,       "-nolisten", "tcp"};
+  argv.insert(argv.end(), more.begin(), more.end());
+  return argv;
+}
+
 // An X server of the test's own on a screen of the given size, and the environment that
 // sends a program to it.
 struct Xvfb {
@@ -132,8 +141,8 @@ struct Xvfb {
   std::string name;  // ":N"; empty when it did not start
   std::vector<std::string> env;
 
-  explicit Xvfb(const std::string& screen)
-      : child({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}) {
+  explicit Xvfb(const std::string& screen, const std::vector<std::string>& more = {})
+      : child(XvfbArguments(screen, more)) {
     std::string number;
     for (int i = 0; i < 500 && number.find('\n') == std::string::npos; ++i) {
       SleepMs(10);
@@ -204,13 +213,34 @@ std::string DesktopEntry(const std::string& key) {
   return "";
 }
 
-TEST(RealWindow, AConversionUnderXvfbShowsWhatTheDummyDriverDrew) {
+// The X servers a window meets: one on this machine, which shares memory with it (the
+// window is drawn into an image they share), and one without MIT-SHM, as over a network
+// (its parts go through the socket or SDL).
+struct Server {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+void PrintTo(const Server& server, std::ostream* out) {
+  *out << server.name;
+}
+
+class RealWindowOn : public testing::TestWithParam<Server> {};
+
+INSTANTIATE_TEST_SUITE_P(Servers, RealWindowOn,
+                         testing::Values(Server{"SharingMemory", {}},
+                                         Server{"WithoutSharedMemory", {"-extension", "MIT-SHM"}}),
+                         [](const testing::TestParamInfo<Server>& server) {
+                           return std::string(server.param.name);
+                         });
+
+TEST_P(RealWindowOn, AConversionShowsWhatTheDummyDriverDrew) {
   DummyPictures dummy = DrawnByTheDummyDriver();
   ASSERT_EQ(dummy.conversion.width, 720);
   ASSERT_EQ(dummy.help.width, 720);
 
   // A screen of 1600x1200: the window opens at twice the picture, 1440x800.
-  Xvfb xvfb("1600x1200x24");
+  Xvfb xvfb("1600x1200x24", GetParam().arguments);
   ASSERT_FALSE(xvfb.name.empty()) << "Xvfb did not start: " << xvfb.child.Stderr();
   XServer x(xvfb.name);
   ASSERT_TRUE(x.Connected());
@@ -334,6 +364,33 @@ TEST(RealWindow, ABlinkingCursorWakesItOnceAPhase) {
   Polls polls = PollsInTrace(trace, from);
   EXPECT_GE(polls.blinkWaits, 8) << "the cursor did not blink";
   EXPECT_EQ(polls.answerWaits, 0) << "a blink waited for the X server's answer";
+  xvfb.Keys({"Escape", "Escape", "Escape"});
+  EXPECT_TRUE(program.Wait(5'000)) << "Esc on the bar did not end it";
+}
+
+// At twice the size a move of the highlight in a pull-down changes two strips of 54 KB
+// each; they go to the X server through the shared image with no wait for its answer
+// either.
+TEST(RealWindow, AHighlightMoveAtTwiceTheSizeWaitsForNoAnswer) {
+  if (RunForOutput({"sh", "-c", "command -v strace"}).empty()) GTEST_SKIP() << "no strace";
+  Xvfb xvfb("1600x1200x24");
+  ASSERT_FALSE(xvfb.name.empty()) << "Xvfb did not start: " << xvfb.child.Stderr();
+  std::string trace = testing::TempDir() + "window-move-trace";
+  Child program({"strace", "-f", "-qq", "-e", "trace=poll", "-o", trace, DALTROVE_WINDOW_EXE},
+                xvfb.env);
+  auto started = Clock::now();
+  ASSERT_NE(xvfb.Window(), 0u) << "no window: " << program.Stderr();
+  std::this_thread::sleep_until(started + std::chrono::milliseconds(PastTitleGuardMs));
+  xvfb.Keys({"space"});
+  xvfb.Keys({"Return"});  // the Length pull-down
+  std::streamoff from = 0;
+  {
+    std::ifstream in(trace, std::ios::ate);
+    from = in.tellg();
+  }
+  if (from <= 0) GTEST_SKIP() << "strace may not trace here: " << program.Stderr();
+  xvfb.Keys({"Down", "Down", "Down", "Down", "Down", "Down"});
+  EXPECT_EQ(PollsInTrace(trace, from).answerWaits, 0) << "a move waited for the X server's answer";
   xvfb.Keys({"Escape", "Escape", "Escape"});
   EXPECT_TRUE(program.Wait(5'000)) << "Esc on the bar did not end it";
 }
