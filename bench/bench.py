@@ -768,13 +768,14 @@ def main():
         print()
         print("The window host's keys at scale %d on Xvfb %s (the window %dx%d), beside the "
               "window's floor (bench/sdl_floor.c, at the same scale) in the same X server; "
-              "ratio = window host / floor. Processor time and pixels: %d moves, %d x 10 digits "
+              "ratio = window host / floor. Processor time and pixels per move: %d batches of "
+              "%d moves, both windows open, taken in turns; per typed character: %d x 10 digits "
               "(less what the same time costs in the field with no key: its cursor blinks); "
               "instructions: sessions %d moves or %d digits apart under callgrind; start-up: to "
               "the first present."
               % (scale, window_keys.SCREENS[scale].rsplit("x", 1)[0], 720 * scale, 400 * scale,
-                 window_keys.MOVES, window_keys.TYPED_BATCHES, window_keys.EXTRA_KEYS,
-                 window_keys.FIELD_TAKES - 1))
+                 window_keys.TURNS, window_keys.TURN_MOVES, window_keys.TYPED_BATCHES,
+                 window_keys.EXTRA_KEYS, window_keys.FIELD_TAKES - 1))
         print()
         print_table(window_keys.rows(keys), sys.stdout,
                     ("figure", "window host", "floor", "ratio"))

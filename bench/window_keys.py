@@ -5,7 +5,8 @@ opens at 720x400, the picture's own size; at scale 2 of 1600x1200, where it open
 1440x800 and the floor is told to draw at 2. Processor time, instructions and pixels
 presented per highlight move and per typed character, the pixels of the window that a move
 changes (a session of its own, the surface compared at each present), start-up to the
-first frame, VmHWM and Pss. Keys are typed with xdotool; what each program presents is
+first frame, VmHWM and Pss. The moves are taken in turns, both windows open, batch by
+batch. Keys are typed with xdotool; what each program presents is
 counted by bench/present_count.so, put before SDL with LD_PRELOAD, in a file both read.
 The window is measured as it is.
 
@@ -35,7 +36,9 @@ from window_idle import Xvfb  # noqa: E402
 
 # The X screen for each scale: the largest whole multiple of 720x400 that fits is the scale.
 SCREENS = {1: "1024x768x24", 2: "1600x1200x24"}
-MOVES = 40
+MOVES = 40  # in the session that counts the pixels a move changes
+TURNS = 8  # batches of moves, ours and the floor's taken in turns
+TURN_MOVES = 10
 TYPED_BATCHES = 3  # of ten digits each, each followed by ten BackSpaces
 TYPED_DELAY_MS = 100
 STARTS = 5
@@ -76,8 +79,11 @@ class Window:
         self.proc = subprocess.Popen(list(wrap) + argv, env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.pid = self.proc.pid
-        window = x.xdotool("search", "--sync", "--limit", "1", "--name", name)
-        x.xdotool("windowfocus", "--sync", window)
+        self.window = x.xdotool("search", "--sync", "--limit", "1", "--name", name)
+        self.focus()
+
+    def focus(self):
+        self.x.xdotool("windowfocus", "--sync", self.window)
 
     def presents(self):
         return self.counters.read()["presents"]
@@ -179,29 +185,33 @@ def typed(w, idle):
     return {k: statistics.fmean(f[k] for f in figures) for k in figures[0]}
 
 
+def past_title(w):
+    """Past the title box and into the Length pull-down, where Down moves the highlight."""
+    w.wait_presents(1, 30)
+    first = w.counters.read()["first_ns"] / 1e9
+    time.sleep(max(0.0, first + PAST_TITLE_GUARD_S - time.monotonic()))
+    w.press_answered("space")
+    w.quiet(0.3)
+    w.key("Return")
+    w.quiet(0.3)
+
+
 def ours(x, binary, shim, changed=False):
-    """Moves in the Length pull-down, then digits in the entry field; the memory. With
-    changed, the moves only, for the pixels they change."""
+    """Digits in the entry field, and the memory; with changed, moves in the pull-down only,
+    for the pixels they change."""
     w = Window(x, [binary], "^Daltrove$", shim, changed=changed)
     try:
-        w.wait_presents(1, 30)
-        first = w.counters.read()["first_ns"] / 1e9
-        time.sleep(max(0.0, first + PAST_TITLE_GUARD_S - time.monotonic()))
-        w.press_answered("space")
-        w.quiet(0.3)
-        w.key("Return")
-        w.quiet(0.3)
-        a = w.snapshot()
-        for _ in range(MOVES):
-            w.press_answered("Down")
-        w.quiet(0.2)
-        b = w.snapshot()
+        past_title(w)
         if changed:
+            a = w.snapshot()
+            for _ in range(MOVES):
+                w.press_answered("Down")
+            w.quiet(0.2)
+            b = w.snapshot()
             w.stop()
             return {"sent": (b["pixels"] - a["pixels"]) / MOVES,
                     "changed": (b["changed"] - a["changed"]) / MOVES}
-        out = {"move": per_key(a, b, MOVES)}
-        out.update(w.memory())
+        out = w.memory()
         w.key("Return", "Return", delay_ms=200)
         time.sleep(0.5)
         field_idle = idle_rate(w, 2.0)
@@ -215,17 +225,55 @@ def ours(x, binary, shim, changed=False):
     return out
 
 
+def moves_in_turns(x, binary, floor_argv, shim):
+    """Highlight moves in our pull-down and the floor's, both windows open, TURNS batches of
+    TURN_MOVES keys taken in turns, the order reversed every other batch: the machine's
+    moods fall on both alike. Each figure is the median of its batches' means per move, with
+    the lowest and highest batch."""
+    o = Window(x, [binary], "^Daltrove$", shim)
+    f = None
+    try:
+        past_title(o)
+        f = Window(x, floor_argv, "^floor$", shim)
+        f.wait_presents(1, 30)
+        batches = {"ours": [], "floor": []}
+        for turn in range(TURNS):
+            order = [("ours", o), ("floor", f)]
+            for name, w in order if turn % 2 == 0 else order[::-1]:
+                w.focus()
+                w.quiet(0.2)
+                a = w.snapshot()
+                for _ in range(TURN_MOVES):
+                    w.press_answered("Down")
+                w.quiet(0.2)
+                batches[name].append(per_key(a, w.snapshot(), TURN_MOVES))
+        f.focus()
+        f.key("Escape")
+        f.end()
+        o.focus()
+        o.key("Escape", "Escape", "Escape", delay_ms=200)
+        o.end()
+    except BaseException:
+        o.stop()
+        if f is not None:
+            f.stop()
+        raise
+
+    def summary(figures):
+        out = {k: statistics.median(b[k] for b in figures) for k in figures[0]}
+        out["cpu_ms_low"] = min(b["cpu_ms"] for b in figures)
+        out["cpu_ms_high"] = max(b["cpu_ms"] for b in figures)
+        return out
+    return {name: summary(figures) for name, figures in batches.items()}
+
+
 def floor(x, argv, shim):
+    """Keys typed into the floor as into our field, and its memory."""
     w = Window(x, argv, "^floor$", shim)
     try:
         w.wait_presents(1, 30)
         w.quiet(0.3)
-        a = w.snapshot()
-        for _ in range(MOVES):
-            w.press_answered("Down")
-        w.quiet(0.2)
-        out = {"move": per_key(a, w.snapshot(), MOVES)}
-        out.update(w.memory())
+        out = w.memory()
         idle = idle_rate(w, 2.0)
         out["type"] = typed(w, idle)
         w.key("Escape")
@@ -333,6 +381,7 @@ def measure(window, floors, scale, counts=True):
     x = Xvfb(SCREENS[scale])
     try:
         res = {"ours": ours(x, window, shim), "floor": floor(x, floor_argv, shim),
+               "moves": moves_in_turns(x, window, floor_argv, shim),
                "changed": ours(x, window, shim, changed=True),
                "startup": {"ours": [], "floor": []}, "scale": scale}
         for _ in range(STARTS):
@@ -359,12 +408,21 @@ def rows(res):
                     ratio(o, p)))
 
     out = []
-    o, f = res["ours"], res["floor"]
+    o = dict(res["ours"], move=res["moves"]["ours"])
+    f = dict(res["floor"], move=res["moves"]["floor"])
     counts = res.get("instructions") or {}
     for kind, label in [("move", "highlight move"), ("type", "typed character")]:
         less = " (less the blink's own)" if kind == "type" else ""
-        row("processor time per %s%s" % (label, less), o[kind]["cpu_ms"], f[kind]["cpu_ms"],
-            lambda v: "%.3f ms" % v)
+        turns = ""
+        if kind == "move":
+            turns = " (%d batches of %d in turns, median)" % (TURNS, TURN_MOVES)
+        row("processor time per %s%s%s" % (label, less, turns), o[kind]["cpu_ms"],
+            f[kind]["cpu_ms"], lambda v: "%.3f ms" % v)
+        if kind == "move":
+            out.append(("  lowest and highest batch",
+                        "%.3f–%.3f ms" % (o["move"]["cpu_ms_low"], o["move"]["cpu_ms_high"]),
+                        "%.3f–%.3f ms" % (f["move"]["cpu_ms_low"], f["move"]["cpu_ms_high"]),
+                        ""))
         row("instructions per %s" % label, counts.get("ours", {}).get(kind),
             counts.get("floor", {}).get(kind), lambda v: "%.0f" % v)
         row("pixels presented per %s%s" % (label, less), o[kind]["pixels"], f[kind]["pixels"],
