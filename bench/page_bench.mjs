@@ -39,14 +39,22 @@ const CURSOR_PHASE_MS = displayConstant('CursorBlinkFrames', 'constexpr uint64_t
                         displayConstant('VgaTextFrames', "constexpr FrameClock {name}\\{([\\d']+)\\};") / 1e6;
 
 // The floor page: one picture of the screen's size at load and one at each key; with #blink
-// one at each phase of a cursor that blinks as the PC's does.
-const BASELINE = `<!doctype html><canvas id=c width=720 height=400></canvas><script>
+// one at each phase of a cursor that blinks as the PC's does; with #text also one line of
+// text changed at each key, in a box hidden from sight as the page's text for a screen
+// reader is (in Chromium the first change of laid-out text after a frame costs a tenth of
+// a millisecond of script, which no picture pays).
+const BASELINE = `<!doctype html><canvas id=c width=720 height=400></canvas>
+<div id=t style="position:fixed;clip:rect(0 0 0 0);width:1px;height:1px;overflow:hidden"><div>-</div></div><script>
   const context = document.getElementById('c').getContext('2d', {alpha: false});
   const picture = new ImageData(720, 400);
+  const line = location.hash === '#text' ? document.getElementById('t').firstChild : null;
   window.times = {first: 0, last: 0};
   function draw(shade) { picture.data.fill(shade); context.putImageData(picture, 0, 0); window.times.last = performance.now(); }
   draw(0); window.times.first = window.times.last;
-  window.addEventListener('keydown', (event) => draw(event.timeStamp % 255));
+  window.addEventListener('keydown', (event) => {
+    draw(event.timeStamp % 255);
+    if (line) line.textContent = 'Line ' + (event.timeStamp % 7 | 0);
+  });
   if (location.hash === '#blink') { let on = false; setInterval(() => draw((on = !on) ? 170 : 0), ${CURSOR_PHASE_MS}); }
 </script>`;
 
@@ -178,16 +186,26 @@ if (NATIVE && fs.existsSync(NATIVE)) {
   results.size.nativeGzip = zlib.gzipSync(fs.readFileSync(stripped), { level: 9 }).length;
 }
 
-// First picture after the navigation started, taking turns with the baseline page.
+// First picture after the navigation started, FIRST_LOADS loads of each taking turns with
+// the baseline page, the order reversed every other turn: one load's figure moves by half
+// on a busy machine.
+const FIRST_LOADS = 15;
 results.firstFrame = { ours: [], baseline: [] };
-for (let i = 0; i < REPEAT; i++) {
-  const p = await open(PAGE);
-  await ours(p);
-  results.firstFrame.ours.push(await p.evaluate(() => window.daltrove.drawTimes().first));
-  await p.close();
-  const b = await open(baselineFile);
-  results.firstFrame.baseline.push(await b.evaluate(() => window.times.first));
-  await b.close();
+for (let i = 0; i < FIRST_LOADS; i++) {
+  const loads = [
+    async () => {
+      const p = await open(PAGE);
+      await ours(p);
+      results.firstFrame.ours.push(await p.evaluate(() => window.daltrove.drawTimes().first));
+      await p.close();
+    },
+    async () => {
+      const b = await open(baselineFile);
+      results.firstFrame.baseline.push(await b.evaluate(() => window.times.first));
+      await b.close();
+    },
+  ];
+  for (const load of i % 2 ? loads.reverse() : loads) await load();
 }
 
 // Idle on the category bar, beside a blank page; then highlight moves in a pull-down.
@@ -219,10 +237,13 @@ for (let i = 0; i < REPEAT; i++) {
   await pastTitle(silent);
   await silent.keyboard.press('Enter');
   await waiting(silent);
-  const [withSound, withoutSound, floor] = await scriptMsPerKeyInTurns([p, silent, b], 'ArrowDown');
-  results.script = { ours: withSound, silent: withoutSound, baseline: floor };
+  const withText = await open(baselineFile, '#text');
+  const [withSound, withoutSound, floor, textFloor] =
+      await scriptMsPerKeyInTurns([p, silent, b, withText], 'ArrowDown');
+  results.script = { ours: withSound, silent: withoutSound, baseline: floor, textBaseline: textFloor };
   await silent.close();
   await b.close();
+  await withText.close();
   await p.bringToFront();
   await waiting(p);
 
@@ -268,7 +289,7 @@ const rows = [
   ['  beside the native executable, stripped; gzipped', bytes(page) + '; ' + bytes(pageGzip),
    results.size.native ? bytes(results.size.native) + '; ' + bytes(results.size.nativeGzip) : '—',
    ratio(page, results.size.native) + '; ' + ratio(pageGzip, results.size.nativeGzip)],
-  ['first picture after navigation start, median', ms(median(results.firstFrame.ours)),
+  [`first picture after navigation start, median of ${FIRST_LOADS} loads in turns`, ms(median(results.firstFrame.ours)),
    'one picture: ' + ms(median(results.firstFrame.baseline)), ratio(median(results.firstFrame.ours), median(results.firstFrame.baseline))],
   [`script time per key, highlight move, with sound (median of ${BATCHES} x ${KEYS} keys in turns)`,
    ms(results.script.ours.median), 'one picture: ' + ms(results.script.baseline.median),
@@ -278,6 +299,9 @@ const rows = [
    ratio(results.script.silent.median, results.script.baseline.median)],
   ['  lowest and highest batch: with sound; without', spread(results.script.ours) + '; ' + spread(results.script.silent),
    'one picture: ' + spread(results.script.baseline), '—'],
+  ['  with sound, beside a floor that also changes a line of text a key', ms(results.script.ours.median),
+   'picture and text: ' + ms(results.script.textBaseline.median),
+   ratio(results.script.ours.median, results.script.textBaseline.median)],
   ['key to picture, highlight move, median', ms(median(results.keys.ours)),
    'one picture: ' + ms(median(results.keys.baseline)), ratio(median(results.keys.ours), median(results.keys.baseline))],
   [`renderer busy over ${IDLE_MS / 1000} s in the entry field (cursor blinks)`, ms(results.blink.ours),
