@@ -26,12 +26,19 @@ struct X11Present::State {
 
 namespace {
 
-// Set while the attach is checked; Xlib's handler is a plain function.
+// While the attach is checked: MIT-SHM's request code, whether the server refused one of
+// its requests, and the handler every other error goes on to. Xlib's handler is a plain
+// function, so these are kept here; used on the thread that runs SDL's video.
+int shmRequestCode = 0;
 bool attachRefused = false;
+int (*otherErrors)(Display*, XErrorEvent*) = nullptr;
 
-int NoteRefusal(Display*, XErrorEvent*) {
-  attachRefused = true;
-  return 0;
+int NoteRefusal(Display* display, XErrorEvent* error) {
+  if (error->request_code == shmRequestCode) {
+    attachRefused = true;
+    return 0;
+  }
+  return otherErrors != nullptr ? otherErrors(display, error) : 0;
 }
 
 // The server shares memory only with clients on its own machine: a local display's name
@@ -45,7 +52,12 @@ bool IsLocal(Display* display) {
 // server has no MIT-SHM, is elsewhere, or refuses the attach.
 XImage* ShareImage(Display* display, const XWindowAttributes& attributes, const XImage& like,
                    XShmSegmentInfo& segment) {
-  if (!IsLocal(display) || XShmQueryExtension(display) == 0) return nullptr;
+  int firstEvent = 0;
+  int firstError = 0;
+  if (!IsLocal(display) || XShmQueryExtension(display) == 0 ||
+      XQueryExtension(display, "MIT-SHM", &shmRequestCode, &firstEvent, &firstError) == 0) {
+    return nullptr;
+  }
   XImage* image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(like.depth),
                                   ZPixmap, nullptr, &segment, static_cast<unsigned>(like.width),
                                   static_cast<unsigned>(like.height));
@@ -72,10 +84,11 @@ XImage* ShareImage(Display* display, const XWindowAttributes& attributes, const 
   // The one round trip: a refusal comes back as an error, to a handler of our own.
   XSync(display, False);
   attachRefused = false;
-  auto previous = XSetErrorHandler(NoteRefusal);
+  otherErrors = XSetErrorHandler(NoteRefusal);
   Status attached = XShmAttach(display, &segment);
   XSync(display, False);
-  XSetErrorHandler(previous);
+  XSetErrorHandler(otherErrors);
+  otherErrors = nullptr;
   // Marked for removal now, the segment goes when both sides have let it go.
   shmctl(segment.shmid, IPC_RMID, nullptr);
   if (attached == 0 || attachRefused) {

@@ -11,7 +11,10 @@
 // through the X server's clipboard, read and set by xclip: a double-click selects the
 // result's number, drawn inverted, Ctrl+Shift+C copies it, and a value put on the
 // clipboard is typed into the entry field by Ctrl+Shift+V. Under strace, the entry field's
-// blinking cursor wakes the window once a phase, with no wait for the server's answer.
+// blinking cursor wakes the window once a phase, and a move of the highlight at twice the
+// size goes with no wait either. The conversion is seen on three servers: one that shares
+// memory with the window, one without MIT-SHM, and one run by another user, which refuses
+// the window's segment.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "app/Icon.h"
 #include "app/Program.h"
@@ -125,11 +130,13 @@ size_t GrabUntilShown(XServer& x, uint64_t window, const std::vector<Picture>& a
   return fewest;
 }
 
-// The arguments of an X server on a screen of the given size, more after them.
+// The arguments of an X server on a screen of the given size, more after them; run as the
+// user nobody where asNobody (a root test's alone can).
 std::vector<std::string> XvfbArguments(const std::string& screen,
-                                       const std::vector<std::string>& more) {
-  std::vector<std::string> argv{"Xvfb", "-displayfd", "1",         "-screen",
-                                "0",    screen,       "-nolisten", "tcp"};
+                                       const std::vector<std::string>& more, bool asNobody) {
+  std::vector<std::string> argv;
+  if (asNobody) argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+  argv.insert(argv.end(), {"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
   argv.insert(argv.end(), more.begin(), more.end());
   return argv;
 }
@@ -141,8 +148,9 @@ struct Xvfb {
   std::string name;  // ":N"; empty when it did not start
   std::vector<std::string> env;
 
-  explicit Xvfb(const std::string& screen, const std::vector<std::string>& more = {})
-      : child(XvfbArguments(screen, more)) {
+  explicit Xvfb(const std::string& screen, const std::vector<std::string>& more = {},
+                bool asNobody = false)
+      : child(XvfbArguments(screen, more, asNobody)) {
     std::string number;
     for (int i = 0; i < 500 && number.find('\n') == std::string::npos; ++i) {
       SleepMs(10);
@@ -214,11 +222,14 @@ std::string DesktopEntry(const std::string& key) {
 }
 
 // The X servers a window meets: one on this machine, which shares memory with it (the
-// window is drawn into an image they share), and one without MIT-SHM, as over a network
-// (its parts go through the socket or SDL).
+// window is drawn into an image they share); one without MIT-SHM, as over a network (its
+// parts go through the socket or SDL); and one run by another user, which the window's
+// segment (its user's alone) refuses, so that the attach fails and the window goes on
+// without it.
 struct Server {
   const char* name;
   std::vector<std::string> arguments;
+  bool asNobody = false;
 };
 
 void PrintTo(const Server& server, std::ostream* out) {
@@ -229,18 +240,22 @@ class RealWindowOn : public testing::TestWithParam<Server> {};
 
 INSTANTIATE_TEST_SUITE_P(Servers, RealWindowOn,
                          testing::Values(Server{"SharingMemory", {}},
-                                         Server{"WithoutSharedMemory", {"-extension", "MIT-SHM"}}),
+                                         Server{"WithoutSharedMemory", {"-extension", "MIT-SHM"}},
+                                         Server{"OfAnotherUser", {}, true}),
                          [](const testing::TestParamInfo<Server>& server) {
                            return std::string(server.param.name);
                          });
 
 TEST_P(RealWindowOn, AConversionShowsWhatTheDummyDriverDrew) {
+  if (GetParam().asNobody &&
+      (geteuid() != 0 || RunForOutput({"sh", "-c", "command -v setpriv"}).empty()))
+    GTEST_SKIP() << "another user's X server needs root and setpriv";
   DummyPictures dummy = DrawnByTheDummyDriver();
   ASSERT_EQ(dummy.conversion.width, 720);
   ASSERT_EQ(dummy.help.width, 720);
 
   // A screen of 1600x1200: the window opens at twice the picture, 1440x800.
-  Xvfb xvfb("1600x1200x24", GetParam().arguments);
+  Xvfb xvfb("1600x1200x24", GetParam().arguments, GetParam().asNobody);
   ASSERT_FALSE(xvfb.name.empty()) << "Xvfb did not start: " << xvfb.child.Stderr();
   XServer x(xvfb.name);
   ASSERT_TRUE(x.Connected());
