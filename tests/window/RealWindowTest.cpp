@@ -353,34 +353,51 @@ Polls PollsInTrace(const std::string& trace, std::streamoff from) {
   return polls;
 }
 
+// The window under strace, its polls written to a trace, on a server of its own.
+struct TracedWindow {
+  Xvfb xvfb;
+  std::string trace;
+  Child program;
+  Clock::time_point started = Clock::now();
+
+  TracedWindow(const std::string& screen, const std::string& name)
+      : xvfb(screen),
+        trace(testing::TempDir() + name),
+        program({"strace", "-f", "-qq", "-e", "trace=poll", "-o", trace, DALTROVE_WINDOW_EXE},
+                xvfb.env) {}
+
+  // Past the title box, on the category bar; false when no window came.
+  bool PastTitle() {
+    if (xvfb.Window() == 0) return false;
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(PastTitleGuardMs));
+    xvfb.Keys({"space"});
+    return true;
+  }
+  // Where the polls of what comes next begin in the trace; 0 when strace wrote nothing.
+  std::streamoff TraceLength() const {
+    std::ifstream in(trace, std::ios::ate);
+    return in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  }
+};
+
 // While the entry field's cursor blinks, the window wakes once a phase: the changed cell
 // goes to the X server with no wait for its answer (SDL's own update of a part waits, a
 // second wake-up each phase).
 TEST(RealWindow, ABlinkingCursorWakesItOnceAPhase) {
   if (RunForOutput({"sh", "-c", "command -v strace"}).empty()) GTEST_SKIP() << "no strace";
-  Xvfb xvfb("1024x768x24");
-  ASSERT_FALSE(xvfb.name.empty()) << "Xvfb did not start: " << xvfb.child.Stderr();
-  std::string trace = testing::TempDir() + "window-blink-trace";
-  Child program({"strace", "-f", "-qq", "-e", "trace=poll", "-o", trace, DALTROVE_WINDOW_EXE},
-                xvfb.env);
-  auto started = Clock::now();
-  ASSERT_NE(xvfb.Window(), 0u) << "no window: " << program.Stderr();
-  std::this_thread::sleep_until(started + std::chrono::milliseconds(PastTitleGuardMs));
-  xvfb.Keys({"space"});
-  xvfb.Keys({"Return", "Return", "Return"});  // Length, Inch-cm: the entry field
+  TracedWindow window("1024x768x24", "window-blink-trace");
+  ASSERT_FALSE(window.xvfb.name.empty()) << "Xvfb did not start: " << window.xvfb.child.Stderr();
+  ASSERT_TRUE(window.PastTitle()) << "no window: " << window.program.Stderr();
+  window.xvfb.Keys({"Return", "Return", "Return"});  // Length, Inch-cm: the entry field
   SleepMs(500);
-  std::streamoff from = 0;
-  {
-    std::ifstream in(trace, std::ios::ate);
-    from = in.tellg();
-  }
-  if (from <= 0) GTEST_SKIP() << "strace may not trace here: " << program.Stderr();
+  std::streamoff from = window.TraceLength();
+  if (from <= 0) GTEST_SKIP() << "strace may not trace here: " << window.program.Stderr();
   SleepMs(1500);  // about thirteen phases of the cursor
-  Polls polls = PollsInTrace(trace, from);
+  Polls polls = PollsInTrace(window.trace, from);
   EXPECT_GE(polls.blinkWaits, 8) << "the cursor did not blink";
   EXPECT_EQ(polls.answerWaits, 0) << "a blink waited for the X server's answer";
-  xvfb.Keys({"Escape", "Escape", "Escape"});
-  EXPECT_TRUE(program.Wait(5'000)) << "Esc on the bar did not end it";
+  window.xvfb.Keys({"Escape", "Escape", "Escape"});
+  EXPECT_TRUE(window.program.Wait(5'000)) << "Esc on the bar did not end it";
 }
 
 // At twice the size a move of the highlight in a pull-down changes two strips of 54 KB
@@ -388,26 +405,17 @@ TEST(RealWindow, ABlinkingCursorWakesItOnceAPhase) {
 // either.
 TEST(RealWindow, AHighlightMoveAtTwiceTheSizeWaitsForNoAnswer) {
   if (RunForOutput({"sh", "-c", "command -v strace"}).empty()) GTEST_SKIP() << "no strace";
-  Xvfb xvfb("1600x1200x24");
-  ASSERT_FALSE(xvfb.name.empty()) << "Xvfb did not start: " << xvfb.child.Stderr();
-  std::string trace = testing::TempDir() + "window-move-trace";
-  Child program({"strace", "-f", "-qq", "-e", "trace=poll", "-o", trace, DALTROVE_WINDOW_EXE},
-                xvfb.env);
-  auto started = Clock::now();
-  ASSERT_NE(xvfb.Window(), 0u) << "no window: " << program.Stderr();
-  std::this_thread::sleep_until(started + std::chrono::milliseconds(PastTitleGuardMs));
-  xvfb.Keys({"space"});
-  xvfb.Keys({"Return"});  // the Length pull-down
-  std::streamoff from = 0;
-  {
-    std::ifstream in(trace, std::ios::ate);
-    from = in.tellg();
-  }
-  if (from <= 0) GTEST_SKIP() << "strace may not trace here: " << program.Stderr();
-  xvfb.Keys({"Down", "Down", "Down", "Down", "Down", "Down"});
-  EXPECT_EQ(PollsInTrace(trace, from).answerWaits, 0) << "a move waited for the X server's answer";
-  xvfb.Keys({"Escape", "Escape", "Escape"});
-  EXPECT_TRUE(program.Wait(5'000)) << "Esc on the bar did not end it";
+  TracedWindow window("1600x1200x24", "window-move-trace");
+  ASSERT_FALSE(window.xvfb.name.empty()) << "Xvfb did not start: " << window.xvfb.child.Stderr();
+  ASSERT_TRUE(window.PastTitle()) << "no window: " << window.program.Stderr();
+  window.xvfb.Keys({"Return"});  // the Length pull-down
+  std::streamoff from = window.TraceLength();
+  if (from <= 0) GTEST_SKIP() << "strace may not trace here: " << window.program.Stderr();
+  window.xvfb.Keys({"Down", "Down", "Down", "Down", "Down", "Down"});
+  EXPECT_EQ(PollsInTrace(window.trace, from).answerWaits, 0)
+      << "a move waited for the X server's answer";
+  window.xvfb.Keys({"Escape", "Escape", "Escape"});
+  EXPECT_TRUE(window.program.Wait(5'000)) << "Esc on the bar did not end it";
 }
 
 // What the window must show of frame in a window of the given size, filled at 4:3: the
