@@ -135,7 +135,7 @@ const taskMs = (page, ms) => metricMs(page, 'TaskDuration', () => page.waitForTi
 // machine: each page's figure is the median of its batches' means, beside the lowest and
 // the highest.
 const KEYS = 20;
-const BATCHES = 8;
+const BATCHES = 16;
 async function scriptMsPerKeyInTurns(pages, key) {
   const sessions = [];
   for (const page of pages) {
