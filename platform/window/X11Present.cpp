@@ -81,7 +81,8 @@ XImage* ShareImage(Display* display, const XWindowAttributes& attributes, const 
   }
   segment.shmaddr = image->data = static_cast<char*>(at);
   segment.readOnly = True;
-  // The one round trip: a refusal comes back as an error, to a handler of our own.
+  // Errors of earlier requests go to the handler before ours first; then the attach's
+  // answer, a refusal coming back as an error to a handler of our own.
   XSync(display, False);
   attachRefused = false;
   otherErrors = XSetErrorHandler(NoteRefusal);
