@@ -79,7 +79,10 @@ int PictureHeight(const Frame& frame, const Font& font) {
 void Rasterise(const Frame& frame, const Font& font, BlinkPhase phase, Picture& picture) {
   picture.width = PictureWidth(frame);
   picture.height = PictureHeight(frame, font);
-  picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
+  // Every pixel is drawn below, so a picture of the same size is not cleared first; a new
+  // size's pixels come zeroed by a memset (assign(n, 0) fills a byte at a time, for a
+  // byte's store could change the value it is given by reference).
+  picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
   RasteriseCells(frame, font, phase, {0, 0, frame.columns, frame.rows}, picture);
 }
 
