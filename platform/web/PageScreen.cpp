@@ -17,28 +17,42 @@ bool PageScreen::Select(const CellSelection& selection) {
 
 namespace {
 
-// The palette's colours as the four bytes R, G, B, A of a pixel in memory.
-struct RgbaPalette {
-  uint32_t colours[16];
-  RgbaPalette() {
-    for (int i = 0; i < 16; ++i) {
-      const Rgb& c = CgaPalette[i];
-      const uint8_t bytes[4] = {c.r, c.g, c.b, 0xFF};
-      std::memcpy(&colours[i], bytes, 4);
+// Every pair of palette colours as the eight bytes R, G, B, A, R, G, B, A of two pixels in
+// memory, by the first colour number in the low four bits of the index and the second in
+// the high four: the first picture is converted before the browser has compiled the page's
+// code for speed, where a load and a store for two pixels cost half what they do for one.
+struct RgbaPairs {
+  uint64_t pairs[256];
+  RgbaPairs() {
+    for (int i = 0; i < 256; ++i) {
+      const Rgb& first = CgaPalette[i & 0x0F];
+      const Rgb& second = CgaPalette[i >> 4];
+      const uint8_t bytes[8] = {first.r,  first.g,  first.b,  0xFF,
+                                second.r, second.g, second.b, 0xFF};
+      std::memcpy(&pairs[i], bytes, 8);
     }
   }
 };
 
-// A rectangle of the picture into rgba a pixel at a time, through plain pointers: the page
+// A rectangle of the picture into rgba, two pixels a step, through plain pointers: the page
 // is made for size, and there the vector's and the array's accessors stay calls.
 void PartToRgba(const Picture& picture, const PixelRect& part, uint32_t* rgba) {
-  static const RgbaPalette palette;
+  static const RgbaPairs palette;
   const uint8_t* pixels = picture.pixels.data();
+  const int width = part.w;
   for (int y = part.y; y < part.y + part.h; ++y) {
     size_t at = static_cast<size_t>(y) * picture.width + part.x;
     const uint8_t* in = pixels + at;
     uint32_t* out = rgba + at;
-    for (int x = 0; x < part.w; ++x) out[x] = palette.colours[in[x] & 0x0F];
+    int x = 0;
+    for (; x + 1 < width; x += 2) {
+      uint64_t two = palette.pairs[(in[x] & 0x0F) | (in[x + 1] & 0x0F) << 4];
+      std::memcpy(out + x, &two, 8);
+    }
+    if (x < width) {
+      uint64_t one = palette.pairs[in[x] & 0x0F];
+      std::memcpy(out + x, &one, 4);
+    }
   }
 }
 
