@@ -32,12 +32,18 @@ struct Machine {
 Machine* machine = nullptr;
 
 // Zeroed memory from calloc: the system hands out zero pages as they are first touched,
-// so only the pages the program uses (data area, prefix, video) take up room. In the page,
-// whose C library clears a byte at a time, new[] clears it, in one instruction. Null when
-// there is none: with memory that short, even throwing may fail.
+// so only the pages the program uses (data area, prefix, video) take up room. Null when
+// there is none: with memory that short, even throwing may fail. In the page the memory
+// is a megabyte of the page's own, which the browser gives zeroed and backs only as its
+// pages are touched: clearing a megabyte from the heap there touched every page before the
+// first picture (0.4 to 0.5 ms). A run after the first clears it.
 MachineMemory NewMemory() {
 #ifdef __EMSCRIPTEN__
-  return {new (std::nothrow) uint8_t[MemoryBytes](), [](uint8_t* memory) { delete[] memory; }};
+  alignas(16) static uint8_t pageMemory[MemoryBytes];
+  static bool used = false;
+  if (used) std::memset(pageMemory, 0, MemoryBytes);
+  used = true;
+  return {pageMemory, [](uint8_t*) {}};
 #else
   return {static_cast<uint8_t*>(std::calloc(MemoryBytes, 1)),
           [](uint8_t* memory) { std::free(memory); }};
