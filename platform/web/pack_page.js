@@ -45,6 +45,15 @@ async function main(file) {
   // program starts as soon as the second script has run. A browser that does not compile
   // so large a module on its page's thread compiles it asynchronously.
   script = replaceOnce(script, 'module=new WebAssembly.Module(binary)', 'module=packedModule');
+  // The runtime finds its script's directory, to fetch files from, in
+  // document.currentScript, which after the await below is always null, so the directory
+  // was always empty; the page fetches nothing. Reading it cost 0.3 to 0.5 ms before the
+  // first picture in Chromium, and the regular expression after it 0.1 to 0.3 more.
+  script = replaceOnce(script,
+      'if(ENVIRONMENT_IS_WORKER){scriptDirectory=self.location.href}else if(typeof document!="undefined"' +
+      '&&document.currentScript){scriptDirectory=document.currentScript.src}' +
+      'if(scriptDirectory.indexOf("blob:")!==0){scriptDirectory=scriptDirectory.substr(0,' +
+      'scriptDirectory.replace(/[?#].*/,"").lastIndexOf("/")+1)}else{scriptDirectory=""}', '');
   const start = 'var daltroveModule=(function(url){var text=url.slice(url.indexOf(",")+1),bytes;if(Uint8Array.fromBase64){' +
       'bytes=Uint8Array.fromBase64(text)}else{var chars=atob(text);bytes=new Uint8Array(chars.length);' +
       'for(var i=0;i<chars.length;i++)bytes[i]=chars.charCodeAt(i)}' +
