@@ -18,9 +18,9 @@ bool PageScreen::Select(const CellSelection& selection) {
 namespace {
 
 // Every pair of palette colours as the eight bytes R, G, B, A, R, G, B, A of two pixels in
-// memory, by the first colour number in the low four bits of the index and the second in
-// the high four: the first picture is converted before the browser has compiled the page's
-// code for speed, where a load and a store for two pixels cost half what they do for one.
+// memory, indexed by the first colour number in the low four bits and the second in the
+// high four. The first picture is converted before the browser has compiled the page's
+// code for speed, where a load and a store for two pixels cost about what they do for one.
 struct RgbaPairs {
   uint64_t pairs[256];
   RgbaPairs() {
@@ -34,8 +34,7 @@ struct RgbaPairs {
   }
 };
 
-// A rectangle of the picture into rgba, two pixels a step, through plain pointers: the page
-// is made for size, and there the vector's and the array's accessors stay calls.
+// A rectangle of the picture into rgba, two pixels a step.
 void PartToRgba(const Picture& picture, const PixelRect& part, uint32_t* rgba) {
   static const RgbaPairs palette;
   const uint8_t* pixels = picture.pixels.data();
