@@ -80,8 +80,8 @@ void Rasterise(const Frame& frame, const Font& font, BlinkPhase phase, Picture& 
   picture.width = PictureWidth(frame);
   picture.height = PictureHeight(frame, font);
   // Every pixel is drawn below, so a picture of the same size is not cleared first; a new
-  // size's pixels come zeroed by a memset (assign(n, 0) fills a byte at a time, for a
-  // byte's store could change the value it is given by reference).
+  // size's pixels come zeroed by a memset (libc++'s assign(n, 0) filled them a byte at a
+  // time in the page).
   picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
   RasteriseCells(frame, font, phase, {0, 0, frame.columns, frame.rows}, picture);
 }

@@ -47,8 +47,8 @@ async function main(file) {
   script = replaceOnce(script, 'module=new WebAssembly.Module(binary)', 'module=packedModule');
   // The runtime finds its script's directory, to fetch files from, in
   // document.currentScript, which after the await below is always null, so the directory
-  // was always empty; the page fetches nothing. Reading it cost 0.3 to 0.5 ms before the
-  // first picture in Chromium, and the regular expression after it 0.1 to 0.3 more.
+  // was always empty; the page fetches nothing. Reading it and the regular expression
+  // after it cost 0.2 to 0.8 ms to the first picture in Chromium.
   script = replaceOnce(script,
       'if(ENVIRONMENT_IS_WORKER){scriptDirectory=self.location.href}else if(typeof document!="undefined"' +
       '&&document.currentScript){scriptDirectory=document.currentScript.src}' +
