@@ -70,7 +70,9 @@ async function main(file) {
     ecma: 2017,
     compress: { passes: 2 },
     mangle: true,
-    format: { comments: false },
+    // Escapes for every character past ASCII: one such character anywhere makes Chromium
+    // decode the whole page about four times slower (0.6 against 0.15 ms here).
+    format: { comments: false, ascii_only: true },
   };
   const first = await minify(start, options);
   const result = await minify(script, options);
@@ -79,6 +81,8 @@ async function main(file) {
   }
   const out = html.slice(0, open) + '<script>' + first.code + '</script>\n<script>' +
               result.code + html.slice(close);
+  const wide = /[^\x00-\x7f]/.exec(out);
+  if (wide) throw new Error('the page holds a character past ASCII at ' + wide.index);
   fs.writeFileSync(file, out);
   console.log('pack_page: ' + html.length + ' bytes to ' + out.length + ' (the wasm ' +
               wasm.length + ' bytes, deflated ' + (packed.length * 3 / 4 | 0) + ')');
