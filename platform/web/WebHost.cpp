@@ -35,7 +35,7 @@ void page_strip(int shown);
 void page_row(int row, const char* text);
 void page_rows(int count);
 void page_say(const char* text);
-void page_tones(const double* changes, int count);
+void page_tones(const double* changes, const daltrove::ToneStep* steps, int count);
 }
 
 namespace daltrove {
@@ -292,10 +292,12 @@ void WebHost::Tone(double hz) {
   ++toneCount_;
 }
 
-// The tone changes kept go to the page in one call, before the program waits.
+// The tone changes kept go to the page in one call, before the program waits, with how
+// each is played.
 void WebHost::SendTones() {
   if (toneCount_ == 0) return;
-  page_tones(tones_, toneCount_);
+  PlanToneSteps(tones_, toneCount_, toneSteps_);
+  page_tones(tones_, toneSteps_, toneCount_);
   toneCount_ = 0;
 }
 

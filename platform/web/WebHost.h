@@ -21,6 +21,7 @@
 #include "platform/web/PageKeyboard.h"
 #include "platform/web/PagePlacement.h"
 #include "platform/web/PageScreen.h"
+#include "platform/web/PageTones.h"
 #include "platform/web/ScreenReading.h"
 #include "platform/web/ShownInfo.h"
 
@@ -136,7 +137,8 @@ class WebHost final : public Host {
 
   std::vector<std::string> readRows_;  // the rows as the page was given them last
   static constexpr int MaxTones = 128;
-  double tones_[2 * MaxTones] = {};  // tone changes not yet sent: hz and audio time in us
+  double tones_[2 * MaxTones] = {};    // tone changes not yet sent: hz and audio time in us
+  ToneStep toneSteps_[MaxTones] = {};  // and how the page plays each
   int toneCount_ = 0;
   double audioUs_ = -1;       // the audio clock as read for them, below 0 before audio starts
   uint64_t tonesRealUs_ = 0;  // and the real clock

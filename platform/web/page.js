@@ -547,10 +547,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // Tone changes, count pairs of doubles at changes: hz (0 silent) and the audio time in
-  // us (below 0: not placed, the audio has not started). Changes come in the timeline's
-  // order, so a gain already at its level is not set again.
+  // us (below 0: not placed, the audio has not started), and a byte each at steps: set
+  // the frequency (0), ramp to it from the change before (1), or leave it to the ramp to
+  // a later one (2). Changes come in the timeline's order, so a gain already at its level
+  // is not set again.
   page_tones__deps: ['$Page'],
-  page_tones: function(changes, count) {
+  page_tones: function(changes, steps, count) {
     var now = performance.now();
     var at = changes >> 3;
     for (var i = 0; i < 2 * count; i += 2) {
@@ -566,7 +568,12 @@ mergeInto(LibraryManager.library, {
       Page.toneLog[log + 2] = audioUs;
       if (audioUs < 0) continue;
       var time = audioUs / 1e6;
-      if (hz > 0) Page.oscillator.frequency.setValueAtTime(hz, time);
+      var step = HEAPU8[steps + i / 2];
+      if (hz > 0 && step === 0) {
+        Page.oscillator.frequency.setValueAtTime(hz, time);
+      } else if (hz > 0 && step === 1) {
+        Page.oscillator.frequency.linearRampToValueAtTime(hz, time);
+      }
       var level = hz > 0 ? Page.toneLevel : 0;
       if (level !== Page.level) {
         Page.gain.gain.setValueAtTime(level, time);

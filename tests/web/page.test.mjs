@@ -607,7 +607,18 @@ describe('the page', () => {
     await page.waitForFunction(() => window.daltrove.audioState() === 'running');
     for (const name of ['Enter', 'Enter', 'Enter']) await key(page, name);
     await waitForRow(page, 10, 'Enter');
-    await page.evaluate(() => window.daltrove.tones());
+    await page.evaluate(() => {
+      // The calls on the oscillator's frequency (the parameter whose default is 440 Hz).
+      window.frequencyCalls = [];
+      for (const name of ['setValueAtTime', 'linearRampToValueAtTime']) {
+        const call = AudioParam.prototype[name];
+        AudioParam.prototype[name] = function(value, time) {
+          if (this.defaultValue === 440) window.frequencyCalls.push({ name, value, time });
+          return call.call(this, value, time);
+        };
+      }
+      window.daltrove.tones();
+    });
     await key(page, 'x');  // not a digit: the field clicks, then buzzes
     const tones = await page.evaluate(() => window.daltrove.tones());
     const buzz = tones.slice(tones.findIndex((tone) => Math.abs(tone.hz - 850) < 1));
@@ -616,6 +627,19 @@ describe('the page', () => {
       assert.ok(Math.abs(tone.hz - (850 - i)) / (850 - i) < 0.001, `step ${i}: ${tone.hz} Hz`);
     });
     assert.equal(buzz[51].hz, 0);
+    // The click's steps, 50 us apart, glide: a ramp or two to its last step. The buzz's,
+    // a millisecond apart, are set one by one, each at its time.
+    const calls = await page.evaluate(() => window.frequencyCalls);
+    const sounding = (tone) => tone.hz > 0;
+    const click = tones.slice(0, tones.indexOf(buzz[0])).filter(sounding);
+    assert.ok(click.length > 30, JSON.stringify(click));
+    const clickCalls = calls.slice(0, calls.length - 51);
+    assert.ok(clickCalls.length <= 3 && clickCalls.some((call) => call.name === 'linearRampToValueAtTime'),
+              JSON.stringify(clickCalls));
+    assert.equal(clickCalls.at(-1).value, click.at(-1).hz);
+    assert.equal(clickCalls.at(-1).time, click.at(-1).audioUs / 1e6);
+    assert.deepEqual(calls.slice(-51), buzz.slice(0, 51).map((tone) =>
+      ({ name: 'setValueAtTime', value: tone.hz, time: tone.audioUs / 1e6 })));
     // Every step placed on the audio clock, in order.
     for (let i = 0; i < buzz.length; i++) {
       assert.ok(buzz[i].audioUs >= 0, `step ${i} was not placed`);
