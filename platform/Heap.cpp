@@ -3,8 +3,9 @@
 
 #include "platform/Heap.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/Exit.h"
 #include "platform/RunTime.h"
@@ -15,7 +16,13 @@ HeapErrorProc HeapError = nullptr;
 
 namespace {
 
-std::unordered_map<void*, uint16_t> blocks;  // every block handed out, with its size
+struct Block {
+  void* at;
+  uint16_t bytes;
+};
+// Every block handed out, with its size: a program holds a few dozen at most, and gives
+// back the latest first, where the search starts.
+std::vector<Block> blocks;
 uint32_t limitBytes = 0;
 uint32_t usedBytes = 0;
 uint32_t requests = 0;     // allocation attempts so far, retries included
@@ -32,7 +39,7 @@ void HeapBegin(uint32_t bytes, uint32_t failAllocation) {
 }
 
 void HeapEnd() {
-  for (auto& [block, size] : blocks) std::free(block);
+  for (const Block& block : blocks) std::free(block.at);
   blocks.clear();
   usedBytes = 0;
 }
@@ -44,7 +51,7 @@ void* Allocate(uint16_t bytes) {
     if (requests != failRequest && usedBytes + bytes <= limitBytes) {
       void* block = std::malloc(bytes);
       if (block != nullptr) {
-        blocks.emplace(block, bytes);
+        blocks.push_back({block, bytes});
         usedBytes += bytes;
         return block;
       }
@@ -57,9 +64,11 @@ void* Allocate(uint16_t bytes) {
 
 void Release(void* block, uint16_t bytes) {
   if (block == nullptr) return;
-  auto it = blocks.find(block);
-  if (it == blocks.end() || it->second != bytes) RaiseFault(204);
-  blocks.erase(it);
+  auto it = std::find_if(blocks.rbegin(), blocks.rend(),
+                         [block](const Block& held) { return held.at == block; });
+  if (it == blocks.rend() || it->bytes != bytes) RaiseFault(204);
+  *it = blocks.back();
+  blocks.pop_back();
   usedBytes -= bytes;
   std::free(block);
 }

@@ -86,9 +86,21 @@ TEST(Heap, RequestsBeyondTheHeapSizeFail) {
   EXPECT_NE(blocks[2], nullptr);
 }
 
-TEST(Heap, ReleasingWithTheWrongSizeIsAnInvalidPointerOperation) {
+TEST(Heap, ReleasingWithTheWrongSizeOrTwiceIsAnInvalidPointerOperation) {
   RunResult run = RunHeadless({}, [] { Release(Allocate(16), 8); });
   EXPECT_EQ(run.status, 204);
+  // Blocks given back out of order, then one of them again.
+  run = RunHeadless({}, [] {
+    void* first = Allocate(16);
+    void* second = Allocate(32);
+    void* third = Allocate(48);
+    Release(first, 16);
+    Release(third, 48);
+    Release(second, 32);
+    Release(third, 48);
+  });
+  EXPECT_EQ(run.status, 204);
+  EXPECT_EQ(run.heapBytes, 0u);
 }
 
 TEST(Exit, FaultRunsTheChainAndReportsTheCode) {
