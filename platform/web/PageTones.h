@@ -10,10 +10,11 @@
 
 namespace daltrove {
 
+// A byte each, as page.js reads them.
 enum class ToneStep : uint8_t {
-  Set,   // the change set at its time (a silence or a change not placed: as it says)
-  Ramp,  // ramped to at its time, from the change set or ramped to before it
-  Skip,  // on the ramp to a later change
+  Set = 0,   // the change set at its time (a silence or a change not placed: as it says)
+  Ramp = 1,  // ramped to at its time, from the change set or ramped to before it
+  Skip = 2,  // on the ramp to a later change
 };
 
 // For count changes, each a pair of doubles in changes (hz, 0 for silence, and the audio

@@ -71,7 +71,8 @@ async function main(file) {
     compress: { passes: 2 },
     mangle: true,
     // Escapes for every character past ASCII: one such character anywhere makes Chromium
-    // decode the whole page about four times slower (0.6 against 0.15 ms here).
+    // decode the whole page about four times slower (0.6 against 0.15 ms in a trace of
+    // its load).
     format: { comments: false, ascii_only: true },
   };
   const first = await minify(start, options);
