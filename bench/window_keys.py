@@ -37,7 +37,9 @@ from window_idle import Xvfb  # noqa: E402
 # The X screen for each scale: the largest whole multiple of 720x400 that fits is the scale.
 SCREENS = {1: "1024x768x24", 2: "1600x1200x24"}
 MOVES = 40  # in the session that counts the pixels a move changes
-TURNS = 8  # batches of moves, ours and the floor's taken in turns
+# Batches of moves, ours and the floor's taken in turns: with 8 the ratio of one run moved
+# between 0.94 and 1.75 over nine runs of the same window; with 24, 1.14 to 1.25 over three.
+TURNS = 24
 TURN_MOVES = 10
 TYPED_BATCHES = 3  # of ten digits each, each followed by ten BackSpaces
 TYPED_DELAY_MS = 100
